@@ -1,0 +1,30 @@
+// Background music: one looping tracker module at a time, played from the
+// program's own data.
+#pragma once
+
+#include <cstdint>
+
+constexpr int music_slot_count = 18;
+constexpr int title_music = 0;       // slot of the title screen
+constexpr int ending_music = 15;     // slot of the ending
+constexpr int first_game_over_music = 16;  // 16 or 17, picked at every game over
+
+// The slot of world n: worlds 1..13 play slots 2..14, world 14 slot 1, and so on.
+constexpr int world_music(uint16_t world) { return world % 14 + 1; }
+
+// Opens the audio device: 22,050 Hz, unsigned 8-bit, mono, 512-frame buffer.
+// Returns false on failure; the library's error text tells why.
+bool open_audio();
+void close_audio();
+
+// Replaces the current tune by the module of `slot` and plays it, looping
+// forever. A module that fails to load or play is reported on standard output
+// and the game goes on silent.
+void play_music(int slot);
+
+// Fades the playing tune out over 5 ms; the module stays loaded.
+void fade_out_music();
+
+// The music key of a screen whose tune is `slot`: switches the music off, or
+// on again with that tune from its beginning.
+void music_key(int slot);

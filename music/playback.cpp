@@ -1,0 +1,51 @@
+// Starting, stopping and switching the background music through the mixer.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+#include "assets/music_modules.h"
+#include "music/music.h"
+#include "shell/game_state.h"
+
+bool open_audio()
+{
+    return Mix_OpenAudio(22050, AUDIO_U8, 1, 512) == 0;
+}
+
+void close_audio()
+{
+    Mix_CloseAudio();
+}
+
+void fade_out_music()
+{
+    Mix_FadeOutMusic(5);
+}
+
+void play_music(int slot)
+{
+    fade_out_music();
+    // The mixer waits for the fade-out to finish before it frees a playing tune.
+    if (game.current_music != nullptr) Mix_FreeMusic(game.current_music);
+    SDL_RWops* stream = SDL_RWFromConstMem(music_modules[slot].data(),
+                                           static_cast<int>(music_modules[slot].size()));
+    game.current_music = Mix_LoadMUS_RW(stream);
+    if (game.current_music == nullptr) {
+        std::printf("Mix_LoadMUS_RW(\"music\"): %s\n", SDL_GetError());
+    } else if (Mix_PlayMusic(game.current_music, -1) < 0) {
+        std::printf("Mix_PlayMusic: %s\n", SDL_GetError());
+    }
+    SDL_FreeRW(stream);
+}
+
+void music_key(int slot)
+{
+    if (game.music_on != 0) {
+        fade_out_music();
+        game.music_on = 0;
+    } else {
+        game.music_on = 1;
+        play_music(slot);
+    }
+}

@@ -1,0 +1,121 @@
+// One tick of the play loop: the key chain, the joystick, the move and what
+// follows it.
+#include "gfx/draw.h"
+#include "gfx/screen.h"
+#include "music/music.h"
+#include "screens/screens.h"
+#include "shell/game_state.h"
+#include "shell/keys.h"
+#include "shell/platform.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+// The load key: the saved world with 3 lives, or a fresh game at world 1.
+static void load_saved_world()
+{
+    game.loaded_game = 1;
+    game.keep_music = 0;
+    read_saved_world();
+    if (game.world_number < 2 || game.world_number > 34) {
+        game.world_number = 1;
+        game.loaded_game = 0;
+        game.total_moves = 0;
+        game.total_pushes = 0;
+        game.world_moves = 0;
+        game.world_pushes = 0;
+    }
+    game.lives = 3;
+    start_world(game.world_number);
+}
+
+static void save_game()
+{
+    if (!write_save_file()) return;
+    draw_text(200, 6, "Game Saved!", 11, 6);
+    update_rect(200, 0, 88, 8);
+}
+
+// The keys of the play loop, tested in their fixed order. Keys that give a
+// direction stay in the event record, so a held cursor key walks on.
+static uint16_t key_chain()
+{
+    uint16_t direction = direction_none;
+    switch (game.event.sym) {
+    case key_l: load_saved_world(); break;
+    case key_s: save_game(); break;
+    case key_keypad_enter: toggle_fullscreen(); break;
+    case key_right: return direction_right;
+    case key_left: return direction_left;
+    case key_down: return direction_down;
+    case key_up: return direction_up;
+    case key_escape:
+    case key_q:
+        game.lives = 0;
+        return direction_give_up;
+    case key_r: return direction_retry;
+    case key_m: music_key(world_music(game.world_number)); break;
+    default: break;
+    }
+    consume_key();
+    return direction;
+}
+
+// The joystick, read after the keyboard on every tick. Each reading that
+// fires replaces the code before it; the thresholds are strict.
+static uint16_t joystick_direction(uint16_t direction)
+{
+    constexpr int16_t threshold = 30000;
+    if (joystick_button(1)) direction = direction_retry;
+    switch (joystick_hat()) {
+    case hat_right: direction = direction_right; break;
+    case hat_left: direction = direction_left; break;
+    case hat_down: direction = direction_down; break;
+    case hat_up: direction = direction_up; break;
+    default: break;  // centred or diagonal
+    }
+    const int16_t horizontal = joystick_axis(0);
+    if (horizontal < -threshold) direction = direction_left;
+    if (horizontal > threshold) direction = direction_right;
+    const int16_t vertical = joystick_axis(1);
+    if (vertical < -threshold) direction = direction_up;
+    if (vertical > threshold) direction = direction_down;
+    return direction;
+}
+
+bool play_tick()
+{
+    if (game.quit_requested != 0) return false;
+    if (game.back_to_title != 0) {
+        title_loop();
+        game.back_to_title = 0;
+        if (game.quit_requested != 0) return false;
+        game.keep_music = 0;
+        start_world(game.world_number);
+    }
+
+    wait_ms(18);
+    poll_event();
+    if (game.event.type == event_quit) {
+        game.quit_requested = 1;
+        return false;
+    }
+    uint16_t direction = direction_none;
+    if (game.event.type == event_key_down) direction = key_chain();
+    direction = joystick_direction(direction);
+
+    game.sprite_x = game.player_x;
+    game.sprite_y = game.player_y;
+    if (direction == direction_none) {
+        idle_step();
+        return true;
+    }
+    if (direction != direction_retry && direction != direction_give_up) move_player(direction);
+    if (game.exit_reached != 0) exit_world();
+    if (direction == direction_retry) {
+        retry_world();
+    } else if (game.lives == 0) {
+        game_over();
+    }
+    end_move();
+    return true;
+}

@@ -1,0 +1,85 @@
+// Start-up, the top-level flow and shutdown of the program.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "music/music.h"
+#include "screens/screens.h"
+#include "shell/game_state.h"
+#include "shell/platform.h"
+#include "shell/shell.h"
+#include "shell/window_scale.h"
+#include "world/world.h"
+
+// Lets the window grow by a whole factor on today's large desktops, unless
+// the player has chosen a factor of their own. Must run before the video mode.
+static void choose_window_scale()
+{
+    const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
+    const int width = desktop != nullptr ? desktop->current_w : 0;
+    const int height = desktop != nullptr ? desktop->current_h : 0;
+    const WindowScaleChoice choice =
+        window_scale_for(width, height, std::getenv(window_scale_variable));
+    if (choice.replace) setenv(window_scale_variable, choice.value, 1);
+}
+
+bool start_up()
+{
+    build_world_table();
+
+    SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
+    std::atexit(SDL_Quit);  // also runs on the early failure exits
+
+    if (!open_audio()) {
+        std::fprintf(stderr, "Warning: Couldn't set 22050 Hz 8-bit audio\n");
+        std::fprintf(stderr, "- Reason: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+
+    choose_window_scale();
+    game.screen = SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE);
+    if (game.screen == nullptr) {
+        std::fprintf(stderr, "Failed to open screen!\n");
+        return false;
+    }
+    SDL_WM_SetCaption("Pellmora 2 v1.02", "Pellmora2");
+    SDL_ShowCursor(SDL_DISABLE);
+
+    game.fullscreen = 0;
+    read_start_up_fields();
+    if (game.fullscreen != 0) SDL_WM_ToggleFullScreen(game.screen);
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    open_joystick();
+    return true;
+}
+
+void run_game()
+{
+    if (game.quit_requested == 0) title_loop();
+    if (game.quit_requested != 0) return;
+    game.keep_music = 0;
+    start_world(game.world_number);
+    while (play_tick()) {
+    }
+}
+
+void shut_down()
+{
+    fade_out_music();
+    close_audio();
+    close_joystick();
+    // Only the save key stores the world being played; the file keeps its own.
+    read_saved_world();
+    write_save_file();
+}
+
+int run_program()
+{
+    if (!start_up()) return 1;
+    run_game();
+    shut_down();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The virtual clock and the scripted input that every scenario relies on.
+#include "harness/harness.h"
+#include "shell/game_state.h"
+#include "shell/keys.h"
+#include "shell/platform.h"
+
+using ClockTest = GameTest;
+
+TEST_F(ClockTest, WaitsAddUpWithoutRealTimePassing)
+{
+    for (int i = 0; i < 1000; ++i) wait_ms(18);
+    EXPECT_EQ(now_ms(), 18000u);
+    EXPECT_EQ(wait_log().size(), 1000u);
+}
+
+TEST_F(ClockTest, ScheduledKeysArriveAtTheirTimeThroughTheRealQueue)
+{
+    key_down_at(36, key_right);
+    wait_ms(18);
+    EXPECT_FALSE(poll_event());
+    wait_ms(18);
+    ASSERT_TRUE(poll_event());
+    EXPECT_EQ(game.event.type, event_key_down);
+    EXPECT_EQ(game.event.sym, key_right);
+}
+
+TEST_F(ClockTest, AnEmptyPollKeepsTheLastEvent)
+{
+    push_key_down(key_left, 'a');
+    ASSERT_TRUE(poll_event());
+    EXPECT_FALSE(poll_event());
+    EXPECT_EQ(game.event.type, event_key_down);
+    EXPECT_EQ(game.event.sym, key_left);
+    EXPECT_EQ(game.event.unicode, 'a');
+}

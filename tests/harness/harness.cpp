@@ -1,0 +1,248 @@
+// The virtual clock, the scheduled input and the screen access of the tests.
+#include "harness/harness.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "music/music.h"
+#include "shell/game_state.h"
+#include "shell/seam.h"
+#include "world/world.h"
+
+namespace {
+
+SDL_Surface* opened_screen = nullptr;
+std::multimap<uint64_t, std::function<void()>> schedule;
+std::deque<uint32_t> feed;
+std::vector<uint32_t> waits;
+std::vector<UpdateRect> updates;
+uint64_t time_limit = 0;
+bool limit_hit = false;
+
+void push(const SDL_Event& event)
+{
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+}
+
+void on_wait(uint32_t ms)
+{
+    waits.push_back(ms);
+    // Actions may schedule more actions, so take them one at a time.
+    while (!schedule.empty() && schedule.begin()->first <= test_seam.now_ms) {
+        auto action = std::move(schedule.begin()->second);
+        schedule.erase(schedule.begin());
+        action();
+    }
+    if (!feed.empty() && !events_pending()) {
+        const uint32_t sym = feed.front();
+        feed.pop_front();
+        push_key_down(sym);
+        push_key_up(sym);
+    }
+    if (time_limit != 0 && test_seam.now_ms > time_limit) {
+        limit_hit = true;
+        if (!events_pending()) push_quit();
+    }
+}
+
+void on_update(int x, int y, int w, int h)
+{
+    updates.push_back({x, y, w, h});
+}
+
+}  // namespace
+
+void harness_start()
+{
+    if (opened_screen != nullptr) return;
+    SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
+    if (!open_audio()) {
+        std::fprintf(stderr, "harness: no audio: %s\n", SDL_GetError());
+        std::abort();
+    }
+    opened_screen = SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE);
+    if (opened_screen == nullptr) {
+        std::fprintf(stderr, "harness: no screen: %s\n", SDL_GetError());
+        std::abort();
+    }
+}
+
+void harness_reset(unsigned seed)
+{
+    reset_game_state();
+    game.screen = opened_screen;
+    build_world_table();
+    test_seam = TestSeam{};
+    test_seam.active = true;
+    test_seam.on_wait = on_wait;
+    test_seam.on_update = on_update;
+    schedule.clear();
+    feed.clear();
+    waits.clear();
+    updates.clear();
+    time_limit = 0;
+    limit_hit = false;
+    SDL_Event drained;
+    while (SDL_PollEvent(&drained) != 0) {
+    }
+    SDL_EnableUNICODE(0);
+    SDL_FillRect(opened_screen, nullptr, 0);
+    std::srand(seed);
+
+    // Each scenario gets a working directory of its own for the save file.
+    char pattern[] = "/tmp/pellmora-test-XXXXXX";
+    const char* directory = mkdtemp(pattern);
+    if (directory == nullptr || chdir(directory) != 0) std::abort();
+}
+
+uint64_t now_ms()
+{
+    return test_seam.now_ms;
+}
+
+void at_ms(uint64_t when, std::function<void()> action)
+{
+    schedule.emplace(when, std::move(action));
+}
+
+void push_key_down(uint32_t sym, uint16_t unicode)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    event.key.keysym.unicode = unicode;
+    push(event);
+}
+
+void push_key_up(uint32_t sym)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    push(event);
+}
+
+void push_quit()
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_QUIT;
+    push(event);
+}
+
+void push_mouse_motion()
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 10;
+    event.motion.y = 10;
+    push(event);
+}
+
+void key_down_at(uint64_t when, uint32_t sym, uint16_t unicode)
+{
+    at_ms(when, [sym, unicode] { push_key_down(sym, unicode); });
+}
+
+void key_up_at(uint64_t when, uint32_t sym)
+{
+    at_ms(when, [sym] { push_key_up(sym); });
+}
+
+void quit_at(uint64_t when)
+{
+    at_ms(when, [] { push_quit(); });
+}
+
+bool events_pending()
+{
+    SDL_Event peeked;
+    return SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+}
+
+void feed_keys(const std::vector<uint32_t>& syms)
+{
+    feed.insert(feed.end(), syms.begin(), syms.end());
+}
+
+void feed_moves(const std::string& moves)
+{
+    for (const char move : moves) {
+        switch (move) {
+        case 'R': feed.push_back(SDLK_RIGHT); break;
+        case 'L': feed.push_back(SDLK_LEFT); break;
+        case 'U': feed.push_back(SDLK_UP); break;
+        case 'D': feed.push_back(SDLK_DOWN); break;
+        default: break;
+        }
+    }
+}
+
+std::size_t keys_left_to_feed()
+{
+    return feed.size();
+}
+
+void set_time_limit(uint64_t limit)
+{
+    time_limit = limit;
+}
+
+bool time_limit_hit()
+{
+    return limit_hit;
+}
+
+const std::vector<uint32_t>& wait_log()
+{
+    return waits;
+}
+
+const std::vector<UpdateRect>& update_log()
+{
+    return updates;
+}
+
+void clear_logs()
+{
+    waits.clear();
+    updates.clear();
+}
+
+uint64_t sum_of_waits()
+{
+    uint64_t sum = 0;
+    for (const uint32_t ms : waits) sum += ms;
+    return sum;
+}
+
+uint32_t screen_pixel(int x, int y)
+{
+    return static_cast<const uint32_t*>(opened_screen->pixels)[y * 320 + x];
+}
+
+std::vector<uint8_t> read_file(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}

@@ -1,5 +1,6 @@
 // Start-up, the top-level flow and shutdown of the program.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,24 @@ static void choose_window_scale()
     if (choice.replace) setenv(window_scale_variable, choice.value, 1);
 }
 
+// On X11 the media library keeps the icon caption to itself, so the window
+// manager is told directly; elsewhere the caption call is all there is.
+static void show_icon_caption(const char* icon_caption)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.wmwindow != 0 ? info.info.x11.wmwindow : info.info.x11.window;
+    if (display == nullptr || window == 0) return;
+    XSetIconName(display, window, icon_caption);
+    XFlush(display);
+#else
+    (void)icon_caption;
+#endif
+}
+
 bool start_up()
 {
     build_world_table();
@@ -45,6 +64,7 @@ bool start_up()
         return false;
     }
     SDL_WM_SetCaption("Pellmora 2 v1.02", "Pellmora2");
+    show_icon_caption("Pellmora2");
     SDL_ShowCursor(SDL_DISABLE);
 
     game.fullscreen = 0;

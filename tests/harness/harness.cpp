@@ -19,7 +19,7 @@
 
 namespace {
 
-SDL_Surface* opened_screen = nullptr;
+bool started = false;
 std::multimap<uint64_t, std::function<void()>> schedule;
 std::deque<uint32_t> feed;
 std::vector<uint32_t> waits;
@@ -59,18 +59,26 @@ void on_update(int x, int y, int w, int h)
     updates.push_back({x, y, w, h});
 }
 
+// The mixer's thread must stop before the process tears itself down.
+void close_everything()
+{
+    close_audio();
+    SDL_Quit();
+}
+
 }  // namespace
 
 void harness_start()
 {
-    if (opened_screen != nullptr) return;
+    if (started) return;
+    started = true;
     SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
+    std::atexit(close_everything);
     if (!open_audio()) {
         std::fprintf(stderr, "harness: no audio: %s\n", SDL_GetError());
         std::abort();
     }
-    opened_screen = SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE);
-    if (opened_screen == nullptr) {
+    if (SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE) == nullptr) {
         std::fprintf(stderr, "harness: no screen: %s\n", SDL_GetError());
         std::abort();
     }
@@ -79,7 +87,8 @@ void harness_start()
 void harness_reset(unsigned seed)
 {
     reset_game_state();
-    game.screen = opened_screen;
+    // A whole program run inside a test may have set the video mode again.
+    game.screen = SDL_GetVideoSurface();
     build_world_table();
     test_seam = TestSeam{};
     test_seam.active = true;
@@ -95,7 +104,7 @@ void harness_reset(unsigned seed)
     while (SDL_PollEvent(&drained) != 0) {
     }
     SDL_EnableUNICODE(0);
-    SDL_FillRect(opened_screen, nullptr, 0);
+    SDL_FillRect(game.screen, nullptr, 0);
     std::srand(seed);
 
     // Each scenario gets a working directory of its own for the save file.
@@ -232,7 +241,7 @@ uint64_t sum_of_waits()
 
 uint32_t screen_pixel(int x, int y)
 {
-    return static_cast<const uint32_t*>(opened_screen->pixels)[y * 320 + x];
+    return static_cast<const uint32_t*>(SDL_GetVideoSurface()->pixels)[y * 320 + x];
 }
 
 std::vector<uint8_t> read_file(const std::string& name)

@@ -1,0 +1,94 @@
+// Leaving a world by its exit, and retrying it at the cost of a life.
+#include <cstdlib>
+#include <cstring>
+
+#include "assets/art.h"
+#include "gfx/draw.h"
+#include "gfx/screen.h"
+#include "screens/screens.h"
+#include "shell/game_state.h"
+#include "shell/platform.h"
+#include "world/world.h"
+
+static constexpr const char* exit_cheers[] = {
+    "Hurray!", "Hurrah!", "Yes-Yes!", "Great!", "Yee-hah!", "Yay-yia!",
+    "Yuppie!", "Success!", "SuperB!",  "Groovy!", "Suppaah!",
+};
+
+static constexpr const char* lost_life_cries[] = {
+    "ARGH!", "OUCH!", "GRRR!", "NOOU!", "NAAH!", "UUUF!", "AAAH!", "OUUF!", "PUFF!",
+};
+
+// Draws the sprite at the player's place and pushes the square around it.
+static void show_player_frame(const uint8_t* frame)
+{
+    game.sprite_image = frame;
+    draw_sprite();
+    update_rect(game.sprite_x - 2, game.sprite_y - 2, 20, 20);
+}
+
+void exit_world()
+{
+    const int x = game.player_x;
+    const int y = game.player_y;
+    game.sprite_x = x;
+    game.sprite_y = y;
+    game.sprite_image = sprite_frame(cheer_frames + 1);
+    draw_sprite();
+    wait_ms(30);
+    update_rect(x - 2, y - 2, 20, 20);
+    wait_ms(60);
+    show_player_frame(sprite_frame(cheer_frames));
+    wait_ms(60);
+    update_rect(x - 2, y - 2, 20, 20);
+    wait_ms(30);
+
+    // The cheer stands centred over the player until the next world clears it.
+    const char* cheer = exit_cheers[std::rand() % 11];
+    const int length = static_cast<int>(std::strlen(cheer));
+    const int left = x + 8 - 4 * length;
+    fill_box(left, y - 8, x + 8 + 4 * length, y - 1, 5);
+    draw_text(left, y - 2, cheer, length, 20);
+    update_rect(left, y - 8, 8 * length + 1, 8);
+    wait_ms(static_cast<uint32_t>(120 * (length + 4)));
+
+    show_player_frame(sprite_frame(cheer_frames + 1));
+    wait_ms(180);
+    for (int k = fade_frame_count - 1; k >= 0; --k) {
+        wait_ms(18);
+        show_player_frame(sprite_frame(fade_frames + k));
+    }
+    wait_ms(18);
+
+    ++game.lives;
+    game.keep_music = 0;
+    ++game.world_number;
+    start_world(game.world_number);
+}
+
+void retry_world()
+{
+    if (game.lives <= 1) {
+        game.lives = 0;
+        game_over();
+        return;
+    }
+    --game.lives;
+    const int x = game.player_x;
+    const int y = game.player_y;
+    wait_ms(30);
+    fill_box(x - 12, y - 9, x + 32, y - 1, 5);
+    draw_text(x - 12, y - 2, lost_life_cries[std::rand() % 9], 5, 4);
+    wait_ms(120);
+    update_rect(x - 12, y - 8, 40, 8);
+
+    for (int k = 0; k < 4; ++k) {
+        game.sprite_x = x;
+        game.sprite_y = y;
+        show_player_frame(sprite_frame(sink_frames + k));
+        wait_ms(324);
+    }
+    wait_ms(900);
+    // The world's tune runs on: keep_music is still set from its start.
+    start_world(game.world_number);
+}

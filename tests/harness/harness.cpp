@@ -24,6 +24,7 @@ std::multimap<uint64_t, std::function<void()>> schedule;
 std::deque<uint32_t> feed;
 std::vector<uint32_t> waits;
 std::vector<UpdateRect> updates;
+std::function<void()> update_action;
 uint64_t time_limit = 0;
 bool limit_hit = false;
 
@@ -57,6 +58,7 @@ void on_wait(uint32_t ms)
 void on_update(int x, int y, int w, int h)
 {
     updates.push_back({x, y, w, h});
+    if (update_action) update_action();
 }
 
 // The mixer's thread must stop before the process tears itself down.
@@ -98,6 +100,7 @@ void harness_reset(unsigned seed)
     feed.clear();
     waits.clear();
     updates.clear();
+    update_action = nullptr;
     time_limit = 0;
     limit_hit = false;
     SDL_Event drained;
@@ -204,6 +207,11 @@ void feed_moves(const std::string& moves)
 std::size_t keys_left_to_feed()
 {
     return feed.size();
+}
+
+void at_each_update(std::function<void()> action)
+{
+    update_action = std::move(action);
 }
 
 void set_time_limit(uint64_t limit)

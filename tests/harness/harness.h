@@ -52,6 +52,10 @@ std::size_t keys_left_to_feed();
 void set_time_limit(uint64_t limit);
 bool time_limit_hit();
 
+// Runs `action` at every rectangle pushed to the display, after the
+// rectangle is logged; an empty action stops it.
+void at_each_update(std::function<void()> action);
+
 // Every wait and every pushed display rectangle since the reset or the last clear.
 const std::vector<uint32_t>& wait_log();
 const std::vector<UpdateRect>& update_log();

@@ -1,12 +1,25 @@
-// Temporary: the screens that are still being written.
+// Temporary: the title screen is being written. A cleared screen that waits for space.
 #include "gfx/screen.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-void draw_title_screen() { clear_screen(); update_screen(); game.world_number = 1; game.lives = 3; }
+
+void draw_title_screen()
+{
+    clear_screen();
+    update_screen();
+    game.world_number = 1;
+    game.lives = 3;
+}
+
 void title_loop()
 {
+    game.total_moves = 0;
+    game.total_pushes = 0;
+    game.world_moves = 0;
+    game.world_pushes = 0;
+    game.loaded_game = 0;
     draw_title_screen();
     while (game.quit_requested == 0) {
         wait_ms(18);
@@ -15,10 +28,3 @@ void title_loop()
         if (game.event.type == event_key_down && game.event.sym == key_space) return;
     }
 }
-void run_ending() {}
-void scroll_ticker() {}
-void game_over() { game.back_to_title = 1; }
-void game_over_summary() {}
-bool hall_of_fame_qualifies() { return false; }
-void hall_of_fame_insert() {}
-void draw_hall_of_fame(uint16_t) {}

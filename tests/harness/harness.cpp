@@ -25,6 +25,7 @@ std::deque<uint32_t> feed;
 std::vector<uint32_t> waits;
 std::vector<UpdateRect> updates;
 std::function<void()> update_action;
+std::function<void()> wait_action;
 uint64_t time_limit = 0;
 bool limit_hit = false;
 
@@ -49,6 +50,7 @@ void on_wait(uint32_t ms)
         push_key_down(sym);
         push_key_up(sym);
     }
+    if (wait_action) wait_action();
     if (time_limit != 0 && test_seam.now_ms > time_limit) {
         limit_hit = true;
         if (!events_pending()) push_quit();
@@ -101,6 +103,7 @@ void harness_reset(unsigned seed)
     waits.clear();
     updates.clear();
     update_action = nullptr;
+    wait_action = nullptr;
     time_limit = 0;
     limit_hit = false;
     SDL_Event drained;
@@ -207,6 +210,11 @@ void feed_moves(const std::string& moves)
 std::size_t keys_left_to_feed()
 {
     return feed.size();
+}
+
+void at_each_wait(std::function<void()> action)
+{
+    wait_action = std::move(action);
 }
 
 void at_each_update(std::function<void()> action)

@@ -52,6 +52,10 @@ std::size_t keys_left_to_feed();
 void set_time_limit(uint64_t limit);
 bool time_limit_hit();
 
+// Runs `action` at the end of every wait (after scheduled input); an empty
+// action stops it.
+void at_each_wait(std::function<void()> action);
+
 // Runs `action` at every rectangle pushed to the display, after the
 // rectangle is logged; an empty action stops it.
 void at_each_update(std::function<void()> action);

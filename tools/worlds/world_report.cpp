@@ -25,7 +25,9 @@ std::string worlds_report(const std::vector<WorldSummary>& summaries, const std:
     std::string out;
     out += "# Worlds\n\n";
     out += "This file is generated from the world files in `assets/worlds/` and the stored solutions in\n";
-    out += "`tests/world_solutions/`; do not edit it by hand. Regenerate it from the top of the repository with\n\n";
+    out += "`tests/world_solutions/`; do not edit it by hand. Regenerate it with\n\n";
+    out += "    cmake --build <build directory> --target worlds_report\n\n";
+    out += "which runs, from the top of the repository,\n\n";
     out += "    " + command + "\n\n";
     out += "Pushes and moves are those of the shortest way out, fewest pushes first, then fewest moves, as the\n";
     out += "solver proved it. Where the solver's budget ran out, the table gives the stored hand solution as an\n";

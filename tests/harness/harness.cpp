@@ -2,6 +2,7 @@
 #include "harness/harness.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -90,6 +91,11 @@ void harness_start()
 
 void harness_reset(unsigned seed)
 {
+    // A scenario that ran the shutdown closed the audio: open it again.
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 && !open_audio()) std::abort();
     reset_game_state();
     // A whole program run inside a test may have set the video mode again.
     game.screen = SDL_GetVideoSurface();

@@ -1,0 +1,67 @@
+// What drawing costs: a whole world screen of 300 tiles, one step of the
+// sprite, and one line of text. Run: build/benchmarks/pellmora_benchmarks
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "assets/art.h"
+#include "gfx/draw.h"
+#include "gfx/screen.h"
+#include "music/music.h"
+#include "shell/game_state.h"
+
+static void open_screen_once()
+{
+    if (game.screen != nullptr) return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    game.screen = SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE);
+}
+
+static void compose_world_screen(benchmark::State& state)
+{
+    open_screen_once();
+    for (auto _ : state) {
+        clear_screen();
+        for (int row = 0; row < 15; ++row)
+            for (int column = 0; column < 20; ++column)
+                blit_tile(tile_wall + (row + column) % 32, 16 * column, 8 + 16 * row);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(compose_world_screen);
+
+static void move_sprite_one_step(benchmark::State& state)
+{
+    open_screen_once();
+    game.sprite_image = standing_frame();
+    game.save_under_valid = 0;
+    game.sprite_y = 100;
+    int x = 0;
+    for (auto _ : state) {
+        game.sprite_x = 100 + (x++ % 8) * 2;
+        draw_sprite();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(move_sprite_one_step);
+
+static void draw_a_line_of_text(benchmark::State& state)
+{
+    open_screen_once();
+    for (auto _ : state) {
+        draw_text(8, 100, "Press Space/Fire to start", 25, 15);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(draw_a_line_of_text);
+
+static void push_whole_screen_to_display(benchmark::State& state)
+{
+    open_screen_once();
+    for (auto _ : state) update_screen();
+}
+BENCHMARK(push_whole_screen_to_display);
+
+BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 constexpr int music_slot_count = 18;
 constexpr int title_music = 0;       // slot of the title screen
@@ -21,6 +22,10 @@ void close_audio();
 // forever. A module that fails to load or play is reported on standard output
 // and the game goes on silent.
 void play_music(int slot);
+
+// What play_music does with a slot's bytes, for any module in memory; the
+// tests feed damaged modules through it.
+void play_module(std::span<const uint8_t> module);
 
 // Fades the playing tune out over 5 ms; the module stays loaded.
 void fade_out_music();

@@ -25,18 +25,24 @@ void fade_out_music()
 
 void play_music(int slot)
 {
+    play_module(music_modules[slot]);
+}
+
+void play_module(std::span<const uint8_t> module)
+{
     fade_out_music();
     // The mixer waits for the fade-out to finish before it frees a playing tune.
     if (game.current_music != nullptr) Mix_FreeMusic(game.current_music);
-    SDL_RWops* stream = SDL_RWFromConstMem(music_modules[slot].data(),
-                                           static_cast<int>(music_modules[slot].size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(module.data(), static_cast<int>(module.size()));
+    // The whole module is read while it loads, so the stream can go afterwards.
     game.current_music = Mix_LoadMUS_RW(stream);
     if (game.current_music == nullptr) {
         std::printf("Mix_LoadMUS_RW(\"music\"): %s\n", SDL_GetError());
     } else if (Mix_PlayMusic(game.current_music, -1) < 0) {
         std::printf("Mix_PlayMusic: %s\n", SDL_GetError());
     }
-    SDL_FreeRW(stream);
+    // An empty module gives no stream at all, and there is nothing to release.
+    if (stream != nullptr) SDL_FreeRW(stream);
 }
 
 void music_key(int slot)

@@ -1,0 +1,283 @@
+// The real game in a real window: what a player and the disk see.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/default_hall_of_fame.h"
+#include "assets/palette.h"
+#include "e2e/x11_session.h"
+#include "screens/hall_of_fame_entry.h"
+#include "tools/worlds/board.h"
+#include "tools/worlds/world_replay.h"
+
+namespace {
+
+constexpr const char* caption = "Pellmora 2 v1.02";
+constexpr int start_timeout_ms = 20000;
+constexpr int exit_timeout_ms = 20000;
+
+std::string source_path(const std::string& relative)
+{
+    return std::string(PELLMORA_SOURCE_DIR) + "/" + relative;
+}
+
+std::string two_digits(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string solution_of(int world)
+{
+    std::string moves, error;
+    read_solution_file(source_path("tests/world_solutions/world_" + two_digits(world) + ".txt"), moves, error);
+    return moves;
+}
+
+// The key names of a move string.
+std::vector<std::string> keys_of(const std::string& moves)
+{
+    std::vector<std::string> keys;
+    for (const char move : moves) {
+        switch (move) {
+        case 'R': keys.emplace_back("Right"); break;
+        case 'L': keys.emplace_back("Left"); break;
+        case 'U': keys.emplace_back("Up"); break;
+        case 'D': keys.emplace_back("Down"); break;
+        default: break;
+        }
+    }
+    return keys;
+}
+
+// Moves and pushes of a world's solution, by the world tool's replay.
+ReplayResult counts_of(int world)
+{
+    WorldFile file;
+    std::string error;
+    read_world_file(source_path("assets/worlds/world_" + two_digits(world) + ".txt"), file, error);
+    return replay_moves(start_board(file), solution_of(world));
+}
+
+std::vector<uint8_t> save_file_bytes(int32_t fullscreen, uint16_t world,
+                                     const std::array<HallOfFameEntry, 10>& table)
+{
+    std::vector<uint8_t> bytes(6 + 240);
+    std::memcpy(bytes.data(), &fullscreen, 4);
+    std::memcpy(bytes.data() + 4, &world, 2);
+    std::memcpy(bytes.data() + 6, table.data(), 240);
+    return bytes;
+}
+
+std::string artifact(const std::string& name)
+{
+    std::filesystem::create_directories(PELLMORA_E2E_ARTIFACTS);
+    return std::string(PELLMORA_E2E_ARTIFACTS) + "/" + name;
+}
+
+// Whether the window shows palette colour `colour` anywhere in the logical rectangle.
+bool shows_colour(Session& session, int left, int top, int right, int bottom, uint8_t colour)
+{
+    const std::vector<uint32_t> picture = window_picture(session);
+    if (picture.empty()) return false;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (picture[static_cast<std::size_t>(y * 320 + x)] == palette[colour]) return true;
+    return false;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    Session session;
+
+    void start(const std::vector<std::string>& environment = {}, const std::vector<uint8_t>& save_file = {})
+    {
+        std::string error;
+        ASSERT_TRUE(start_x_server(session, error)) << error;
+        ASSERT_TRUE(start_game(session, environment, error)) << error;
+        if (!save_file.empty()) {
+            std::ofstream file(session.folder + "/Pellmora2.sav", std::ios::binary);
+            file.write(reinterpret_cast<const char*>(save_file.data()), static_cast<std::streamsize>(save_file.size()));
+        }
+        ASSERT_TRUE(wait_for_window(session, caption, start_timeout_ms))
+            << "expected a window captioned \"" << caption << "\"; none appeared. stderr: " << read_stderr();
+    }
+
+    std::string read_stderr()
+    {
+        const std::vector<uint8_t> bytes = game_file(session, "stderr.txt");
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // Waits for the program to end and checks its exit code.
+    void expect_exit(int code)
+    {
+        const int seen = wait_for_exit(session, exit_timeout_ms);
+        EXPECT_EQ(seen, code) << "expected the program to end with code " << code
+                              << (seen < 0 ? "; it was still running" : "; it ended with another") << ". stderr: "
+                              << read_stderr();
+    }
+
+    void TearDown() override { end_session(session); }
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, TheWindowHasItsCaptionsAndEscapeOnTheTitleLeavesAFreshSaveFile)
+{
+    start();
+    EXPECT_EQ(window_caption(session), caption);
+    EXPECT_EQ(icon_caption(session), "Pellmora2");
+    // The title shows its blue sign plate once drawn.
+    EXPECT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 5000))
+        << "expected the title screen's sign in palette colour 15";
+    save_screenshot(session, artifact("title.png"));
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    EXPECT_EQ(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame))
+        << "expected a 246-byte file with world 1, windowed, and the built-in Hall of Fame";
+}
+
+TEST_F(EndToEnd, PlayingTwoWorldsAndSavingKeepsWorld3AfterTheWindowIsClosed)
+{
+    start();
+    std::vector<std::string> keys{"space"};
+    for (const int world : {1, 2}) {
+        const std::vector<std::string> moves = keys_of(solution_of(world));
+        keys.insert(keys.end(), moves.begin(), moves.end());
+    }
+    keys.emplace_back("s");
+    ASSERT_TRUE(press_keys(session, keys));
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::vector<uint8_t> file = game_file(session, "Pellmora2.sav");
+            return file.size() == 246 && file[4] == 3;
+        },
+        60000))
+        << "expected the save key to store world 3 after worlds 1 and 2";
+    EXPECT_TRUE(wait_until([&] { return shows_colour(session, 200, 0, 287, 7, 6); }, 5000))
+        << "expected \"Game Saved!\" in palette colour 6";
+    save_screenshot(session, artifact("world.png"));
+    ASSERT_TRUE(close_window(session));
+    expect_exit(0);
+    const std::vector<uint8_t> file = game_file(session, "Pellmora2.sav");
+    ASSERT_EQ(file.size(), 246u);
+    EXPECT_EQ(file[4], 3) << "the world being played is not stored on exit; the saved one stays";
+}
+
+TEST_F(EndToEnd, GivingUpAfterTwoWorldsPutsTheTypedNameIntoTheHallOfFame)
+{
+    start();
+    std::vector<std::string> keys{"space"};
+    uint32_t moves = 0, pushes = 0;
+    for (const int world : {1, 2}) {
+        const std::vector<std::string> world_keys = keys_of(solution_of(world));
+        keys.insert(keys.end(), world_keys.begin(), world_keys.end());
+        const ReplayResult counts = counts_of(world);
+        moves += static_cast<uint32_t>(counts.moves);
+        pushes += static_cast<uint32_t>(counts.pushes);
+    }
+    keys.emplace_back("Escape");  // give up in world 3
+    ASSERT_TRUE(press_keys(session, keys));
+    // The name entry's prompt appears on the summary.
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 52, 12, 275, 19, 22); }, 60000))
+        << "expected the name prompt in palette colour 22 on the summary";
+    save_screenshot(session, artifact("summary.png"));
+    ASSERT_TRUE(type_text(session, "Tester"));
+    ASSERT_TRUE(press_keys(session, {"Return"}));
+    // The table is repainted with the new row; then back to the title and out.
+    ASSERT_TRUE(wait_until([&] { return !shows_colour(session, 52, 12, 203, 19, 22); }, 10000))
+        << "expected the prompt to go once the name was entered";
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 10000))
+        << "expected the title screen after leaving the summary";
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+
+    // The rank the ranking rule gives: above every entry with a lower world,
+    // or the same world and a higher score.
+    std::array<HallOfFameEntry, 10> expected = default_hall_of_fame;
+    int rank = 9;
+    while (rank > 1 && (expected[rank - 1].world < 3 ||
+                        (expected[rank - 1].world == 3 &&
+                         3 * pushes + moves < 3 * expected[rank - 1].pushes + expected[rank - 1].moves)))
+        --rank;
+    for (int i = 9; i > rank; --i) expected[i] = expected[i - 1];
+    expected[rank] = hall_of_fame_entry(3, pushes, moves, "Tester");
+    std::memcpy(expected[0].name.data(), "Tester\0er", 9);  // entry 0 keeps what was typed over "Mr.Enter"
+    const std::vector<uint8_t> file = game_file(session, "Pellmora2.sav");
+    ASSERT_EQ(file.size(), 246u);
+    HallOfFameEntry seen{};
+    std::memcpy(&seen, file.data() + 6 + 24 * rank, 24);
+    EXPECT_EQ(seen.world, 3);
+    EXPECT_EQ(seen.moves, moves) << "moves of worlds 1 and 2";
+    EXPECT_EQ(seen.pushes, pushes) << "pushes of worlds 1 and 2";
+    EXPECT_STREQ(seen.name.data(), "Tester") << "at rank " << rank;
+    EXPECT_EQ(file, save_file_bytes(0, 1, expected));
+}
+
+TEST_F(EndToEnd, ALoadedGameStartsTheSavedWorldAndNeverEntersTheHallOfFame)
+{
+    start({}, save_file_bytes(0, 3, default_hall_of_fame));
+    ASSERT_TRUE(press_keys(session, {"l"}));
+    // World 3 is 7 cells wide: its walls start at x 104.
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 163, 0, 186, 7, 13); }, 10000));
+    ASSERT_TRUE(press_keys(session, {"Escape"}));  // give up: game over without a summary
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 0, 0, 319, 255, 5); }, 10000))
+        << "expected the light box of \"GAME OVER!\"";
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 10000))
+        << "expected the title screen after the loaded game's game over";
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    EXPECT_EQ(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 3, default_hall_of_fame))
+        << "the Hall of Fame is unchanged and the saved world stays 3";
+}
+
+TEST_F(EndToEnd, KeypadEnterTogglesTheStoredFullscreenFlag)
+{
+    start();
+    ASSERT_TRUE(press_keys(session, {"KP_Enter"}));
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    const std::vector<uint8_t> file = game_file(session, "Pellmora2.sav");
+    ASSERT_EQ(file.size(), 246u);
+    EXPECT_EQ(file[0], 1) << "expected the fullscreen flag set";
+}
+
+TEST_F(EndToEnd, TheEndingFollowsTheLastWorld)
+{
+    start({}, save_file_bytes(0, 34, default_hall_of_fame));
+    std::vector<std::string> keys{"l"};
+    const std::vector<std::string> moves = keys_of(solution_of(34));
+    keys.insert(keys.end(), moves.begin(), moves.end());
+    ASSERT_TRUE(press_keys(session, keys));
+    // The moat's water below its surface, x 112..159 from y 160 down.
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 120, 200, 150, 250, 15) &&
+                                        shows_colour(session, 173, 27, 292, 33, 6); }, 120000))
+        << "expected the ending's moat and \"Congratulations\"";
+    save_screenshot(session, artifact("ending.png"));
+    ASSERT_TRUE(close_window(session));
+    expect_exit(0);
+}
+
+TEST(EndToEndFailure, AudioThatCannotBeOpenedEndsWithTheTwoWarningLines)
+{
+    Session session;
+    std::string error;
+    ASSERT_TRUE(start_x_server(session, error)) << error;
+    ASSERT_TRUE(start_game(session, {"SDL_AUDIODRIVER=no-such-audio"}, error)) << error;
+    const int code = wait_for_exit(session, exit_timeout_ms);
+    const std::vector<uint8_t> bytes = game_file(session, "stderr.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    end_session(session);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(text.rfind("Warning: Couldn't set 22050 Hz 8-bit audio\n- Reason: ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+}

@@ -137,19 +137,21 @@ std::string Builder::colour_of(char ch, int& index) const
 
 // Checks the rows of a block holding `count` images of width x height side by
 // side, one space apart, and hands each character to `put` (image, row,
-// column, character), which returns a problem or "". False on any fault.
-template <typename Put>
-static bool read_images(Builder& builder, const Block& b, const std::string& label, int count, int width,
-                        int height, Put put)
+// column, character), which returns a problem or "". `name` gives image i's
+// name for messages. False on any fault.
+template <typename Name, typename Put>
+static bool read_images(Builder& builder, const Block& b, int count, int width, int height, Name name, Put put)
 {
     const size_t length = static_cast<size_t>(count * width + count - 1);
+    std::string header = b.words[0];
+    for (size_t i = 1; i < b.words.size(); ++i) header += " " + b.words[i];
     bool ok = true;
     for (int r = 0; r < height; ++r) {
         const Row& row = b.rows[static_cast<size_t>(r)];
-        const std::string where = "row " + std::to_string(r) + " of " + label;
         if (row.text.size() != length) {
             builder.fail(*b.path, row.line,
-                         where + " is " + std::to_string(row.text.size()) + " characters wide, expected " +
+                         "row " + std::to_string(r) + " of \"" + header + "\" is " + std::to_string(row.text.size()) +
+                             " characters wide, expected " +
                              std::to_string(length) +
                              (count > 1 ? " (" + std::to_string(count) + " images of " + std::to_string(width) +
                                               ", one space between them)"
@@ -161,17 +163,18 @@ static bool read_images(Builder& builder, const Block& b, const std::string& lab
             const size_t start = static_cast<size_t>(i * (width + 1));
             if (i > 0 && row.text[start - 1] != ' ') {
                 builder.fail(*b.path, row.line,
-                             where + ": expected a space at column " + std::to_string(start - 1) +
-                                 " between images");
+                             "row " + std::to_string(r) + ": expected a space at column " + std::to_string(start - 1) +
+                                 ", between " + name(i - 1) + " and " + name(i));
                 ok = false;
             }
             for (int c = 0; c < width; ++c) {
                 const std::string problem = put(i, r, c, row.text[start + static_cast<size_t>(c)]);
                 if (problem.empty()) continue;
                 builder.fail(*b.path, row.line,
-                             where + ", column " + std::to_string(c) +
-                                 (count > 1 ? " of image " + std::to_string(i) : "") + ": " + problem);
+                             "row " + std::to_string(r) + ", column " + std::to_string(c) + " of " + name(i) + ": " +
+                                 problem);
                 ok = false;
+                break;  // one message for a row of an image is enough
             }
         }
     }
@@ -213,7 +216,8 @@ void Builder::read_patch(const Block& b)
         return;
     }
     Patch patch{width, height, std::vector<int>(static_cast<size_t>(width * height))};
-    const bool ok = read_images(*this, b, "patch " + w[1], 1, width, height, [&](int, int r, int c, char ch) {
+    const auto name = [&](int) { return "patch " + w[1]; };
+    const bool ok = read_images(*this, b, 1, width, height, name, [&](int, int r, int c, char ch) {
         int index = keep_pixel;
         const std::string problem = ch == '-' ? "" : colour_of(ch, index);
         patch.pixels[static_cast<size_t>(r * width + c)] = index;
@@ -223,10 +227,11 @@ void Builder::read_patch(const Block& b)
 }
 
 // Reads `count` 16 x 16 images of palette characters.
-static std::vector<Image> read_sixteens(Builder& builder, const Block& b, const std::string& label, int count)
+template <typename Name>
+static std::vector<Image> read_sixteens(Builder& builder, const Block& b, int count, Name name)
 {
     std::vector<Image> images(static_cast<size_t>(count));
-    read_images(builder, b, label, count, 16, 16, [&](int i, int r, int c, char ch) {
+    read_images(builder, b, count, 16, 16, name, [&](int i, int r, int c, char ch) {
         int index = 0;
         const std::string problem = builder.colour_of(ch, index);
         images[static_cast<size_t>(i)][static_cast<size_t>(r * 16 + c)] = static_cast<uint8_t>(index);
@@ -244,7 +249,8 @@ static std::vector<int> row_lines(const Block& b)
 
 void Builder::read_tiles(const Block& b, int first, int last)
 {
-    const auto images = read_sixteens(*this, b, "tile " + b.words[1], last - first + 1);
+    const auto images =
+        read_sixteens(*this, b, last - first + 1, [&](int i) { return "tile " + std::to_string(first + i); });
     for (int t = first; t <= last; ++t) {
         Where& where = tile_where[static_cast<size_t>(t)];
         if (!claim(where, b, "tile " + std::to_string(t))) continue;
@@ -269,7 +275,8 @@ bool Builder::frame_may_be_defined(const Block& b, int frame)
 
 void Builder::read_frames(const Block& b, const SetInfo& set, int first, int last)
 {
-    const auto images = read_sixteens(*this, b, std::string(set.name) + " " + b.words[2], last - first + 1);
+    const auto images = read_sixteens(*this, b, last - first + 1,
+                                      [&](int i) { return std::string(set.name) + " " + std::to_string(first + i); });
     for (int k = first; k <= last; ++k) {
         const int frame = frame_of(set, k);
         if (!frame_may_be_defined(b, frame)) continue;
@@ -286,7 +293,8 @@ void Builder::read_logo(const Block& b)
     if (!claim(logo_where, b, "the logo")) return;
     logo_where.ready = true;
     logo_where.row_lines = row_lines(b);
-    read_images(*this, b, "the logo", 1, logo_width, logo_height, [&](int, int r, int c, char ch) {
+    const auto name = [](int) { return std::string("the logo"); };
+    read_images(*this, b, 1, logo_width, logo_height, name, [&](int, int r, int c, char ch) {
         int index = 0;
         const std::string problem = colour_of(ch, index);
         logo[static_cast<size_t>(r * logo_width + c)] = static_cast<uint8_t>(index);
@@ -297,7 +305,8 @@ void Builder::read_logo(const Block& b)
 void Builder::read_glyphs(const Block& b, int first, int last)
 {
     std::vector<std::array<uint8_t, 8>> images(static_cast<size_t>(last - first + 1));
-    read_images(*this, b, "glyph " + b.words[1], last - first + 1, 8, 8, [&](int i, int r, int c, char ch) {
+    const auto name = [&](int i) { return "glyph " + std::to_string(first + i); };
+    read_images(*this, b, last - first + 1, 8, 8, name, [&](int i, int r, int c, char ch) {
         if (ch == '#') images[static_cast<size_t>(i)][static_cast<size_t>(r)] |= static_cast<uint8_t>(0x80 >> c);
         if (ch == '#' || ch == '.') return std::string();
         return std::string("unknown character '") + ch + "' (glyphs are drawn with '#' and '.')";

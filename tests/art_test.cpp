@@ -1,0 +1,281 @@
+// The structure of the game's pictures as compiled in: sizes and places,
+// colours, the sprite's see-through background, the frames built from
+// others, and the shape rules of the font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "assets/art.h"
+
+namespace {
+
+using Frame = std::array<uint8_t, 256>;
+
+Frame frame(int f)
+{
+    Frame out;
+    std::copy_n(sprite_frame(f), 256, out.begin());
+    return out;
+}
+
+bool row_empty(const Frame& image, int row)
+{
+    return std::all_of(image.begin() + row * 16, image.begin() + row * 16 + 16, [](uint8_t p) { return p == 0; });
+}
+
+uint8_t tile_pixel(int tile, int column, int row)
+{
+    return tile_sheet[static_cast<size_t>(row * tile_sheet_width + tile * tile_size + column)];
+}
+
+struct Box {
+    int left = 16, top = 16, right = -1, bottom = -1;
+    int count = 0;
+};
+
+Box differences(const Frame& a, const Frame& b)
+{
+    Box box;
+    for (int i = 0; i < 256; ++i) {
+        if (a[static_cast<size_t>(i)] == b[static_cast<size_t>(i)]) continue;
+        box.left = std::min(box.left, i % 16);
+        box.right = std::max(box.right, i % 16);
+        box.top = std::min(box.top, i / 16);
+        box.bottom = std::max(box.bottom, i / 16);
+        ++box.count;
+    }
+    return box;
+}
+
+}  // namespace
+
+TEST(Art, SheetsHaveTheirSizesAndEveryImageItsPlace)
+{
+    EXPECT_EQ(tile_sheet.size(), 8192u);
+    EXPECT_EQ(logo.size(), 3552u);
+    EXPECT_EQ(sprite_frames.size(), 56u * 256u);
+    EXPECT_EQ(font.size(), 224u * 8u);
+    // Tile n starts 16 n bytes in; a row further down is 512 bytes on.
+    EXPECT_EQ(tile_image(tile_exit + 2) - tile_sheet.data(), 432);
+    EXPECT_EQ(&tile_sheet[512 + 16 * tile_floor], tile_image(tile_floor) + tile_sheet_width);
+    EXPECT_EQ(sprite_frame(talk_frames) - sprite_frames.data(), 44 * 256);
+    EXPECT_EQ(pose_frame(0), sprite_frame(55));
+    EXPECT_EQ(talk_frame(5), sprite_frame(44));
+    EXPECT_EQ(glyph(169) - font.data(), 8 * (169 - 32));
+}
+
+TEST(Art, EveryPixelIsAPaletteIndex)
+{
+    const auto in_palette = [](uint8_t p) { return p < 32; };
+    EXPECT_TRUE(std::all_of(tile_sheet.begin(), tile_sheet.end(), in_palette));
+    EXPECT_TRUE(std::all_of(logo.begin(), logo.end(), in_palette));
+    EXPECT_TRUE(std::all_of(sprite_frames.begin(), sprite_frames.end(), in_palette));
+    // The logo is lettering on black: black around it, colour in it.
+    EXPECT_EQ(logo[0], 0);
+    EXPECT_GT(std::count_if(logo.begin(), logo.end(), [](uint8_t p) { return p != 0; }), 1000);
+}
+
+// Index 0 is the sprite's see-through background and nothing else: every
+// index-0 pixel reaches the frame's edge through index-0 neighbours (side by
+// side), so no see-through hole is left inside the figure.
+TEST(Art, SeeThroughPixelsAreOnlyTheBackgroundOfEachFrame)
+{
+    for (int f = 0; f < sprite_frame_count; ++f) {
+        const Frame image = frame(f);
+        EXPECT_FALSE(std::all_of(image.begin(), image.end(), [](uint8_t p) { return p == 0; })) << "frame " << f;
+        std::array<bool, 256> reached{};
+        std::vector<int> open;
+        for (int i = 0; i < 256; ++i)
+            if (image[static_cast<size_t>(i)] == 0 && (i < 16 || i >= 240 || i % 16 == 0 || i % 16 == 15)) {
+                reached[static_cast<size_t>(i)] = true;
+                open.push_back(i);
+            }
+        while (!open.empty()) {
+            const int i = open.back();
+            open.pop_back();
+            for (const int j : {i - 16, i + 16, i % 16 > 0 ? i - 1 : -1, i % 16 < 15 ? i + 1 : -1}) {
+                if (j < 0 || j >= 256 || reached[static_cast<size_t>(j)] || image[static_cast<size_t>(j)] != 0) continue;
+                reached[static_cast<size_t>(j)] = true;
+                open.push_back(j);
+            }
+        }
+        for (int i = 0; i < 256; ++i)
+            EXPECT_FALSE(image[static_cast<size_t>(i)] == 0 && !reached[static_cast<size_t>(i)])
+                << "frame " << f << ": enclosed see-through pixel at row " << i / 16 << ", column " << i % 16;
+    }
+}
+
+// Fade frame k holds k + 2 rows of the standing frame: first the odd rows
+// from the feet up (15, 13, ..., 1), then the even ones (14, 12, ..., 2).
+TEST(Art, FadeFramesBuildTheStandingFrameUpRowByRow)
+{
+    const Frame standing = frame(pose_frames + 5);
+    const std::array<int, 15> order{15, 13, 11, 9, 7, 5, 3, 1, 14, 12, 10, 8, 6, 4, 2};
+    for (int k = 0; k < fade_frame_count; ++k) {
+        const Frame image = frame(fade_frames + k);
+        for (int row = 0; row < 16; ++row) {
+            const bool shown = std::find(order.begin(), order.begin() + k + 2, row) != order.begin() + k + 2;
+            for (int column = 0; column < 16; ++column)
+                ASSERT_EQ(image[static_cast<size_t>(row * 16 + column)],
+                          shown ? standing[static_cast<size_t>(row * 16 + column)] : 0)
+                    << "fade frame " << k << ", row " << row;
+        }
+    }
+    EXPECT_FALSE(row_empty(standing, 0));  // so frame 13 really lacks its top row
+}
+
+TEST(Art, StandingFrameIsAlsoTheFirstPushDown)
+{
+    EXPECT_EQ(frame(push_frames + 9), frame(pose_frames + 5));
+    EXPECT_EQ(standing_frame(), sprite_frame(55));
+}
+
+// Talking opens the mouth and changes nothing else: the pixels that differ
+// lie within a few pixels of the face's lower half.
+TEST(Art, TalkingFramesDifferFromTheirPosesOnlyAtTheMouth)
+{
+    const std::vector<std::pair<int, int>> pairs = {
+        {talk_frames + 5, pose_frames + 5}, {talk_frames + 4, pose_frames + 4}, {talk_frames + 3, pose_frames + 3},
+        {talk_frames + 2, pose_frames + 2}, {talk_frames + 1, pose_frames + 1}, {talk_frames + 0, pose_frames + 0},
+        {cheer_frames + 0, cheer_frames + 1},  // cheering: mouth open, then closed
+    };
+    for (const auto& [open, closed] : pairs) {
+        const Box box = differences(frame(open), frame(closed));
+        EXPECT_GT(box.count, 0) << "frame " << open;
+        EXPECT_LE(box.right - box.left, 3) << "frame " << open;
+        EXPECT_LE(box.bottom - box.top, 2) << "frame " << open;
+        EXPECT_GE(box.top, 4) << "frame " << open;
+        EXPECT_LE(box.bottom, 10) << "frame " << open;
+    }
+}
+
+TEST(Art, SinkingFramesGoDeeperIntoTheFloor)
+{
+    const std::array<int, 4> first_row{4, 7, 9, 11};
+    for (int k = 0; k < 4; ++k) {
+        const Frame image = frame(sink_frames + k);
+        for (int row = 0; row < 16; ++row)
+            EXPECT_EQ(row_empty(image, row), row < first_row[static_cast<size_t>(k)]) << "sink " << k << ", row " << row;
+    }
+}
+
+TEST(Art, MirroredDirectionsFaceTheOtherWay)
+{
+    // Walking and pushing right show the left-facing frames mirrored.
+    for (const int set : {walk_frames, push_frames})
+        for (int k = 0; k < 3; ++k) {
+            const Frame left = frame(set + k), right = frame(set + 3 + k);
+            for (int row = 0; row < 16; ++row)
+                for (int column = 0; column < 16; ++column)
+                    ASSERT_EQ(right[static_cast<size_t>(row * 16 + column)],
+                              left[static_cast<size_t>(row * 16 + 15 - column)]);
+            EXPECT_NE(left, right);
+        }
+}
+
+TEST(Art, TilesKeepTheRolesTheScenesRelyOn)
+{
+    // The grass strip is three black rows, then the grass border.
+    for (int row = 10; row < 13; ++row)
+        for (int column = 0; column < 16; ++column) EXPECT_EQ(tile_pixel(tile_grass_source, column, row), 0);
+    int grass = 0;
+    for (int column = 0; column < 16; ++column) grass += tile_pixel(tile_grass_source, column, 15) != 0;
+    EXPECT_EQ(grass, 16);
+    // The flower row stands 6 pixels past the grass tiles' edges and carries
+    // their grass on, so the border runs unbroken under the flowers.
+    for (int flower = 0; flower < 4; ++flower)
+        for (int row = 13; row < 16; ++row)
+            for (int column = 0; column < 16; ++column)
+                EXPECT_EQ(tile_pixel(tile_flowers + flower, column, row),
+                          tile_pixel(tile_grass_source, (column + 6) % 16, row));
+    // Water: black sky above the wave, and at the bottom the moat's own blue,
+    // which the moat's fill below carries on.
+    for (int column = 0; column < 16; ++column) {
+        EXPECT_EQ(tile_pixel(tile_water, column, 0), 0);
+        EXPECT_EQ(tile_pixel(tile_water, column, 15), 15);
+    }
+    // Distinct pictures where the game needs to tell cells apart.
+    std::set<std::vector<uint8_t>> distinct;
+    for (int tile = 0; tile < 32; ++tile) {
+        std::vector<uint8_t> pixels;
+        for (int row = 0; row < 16; ++row)
+            for (int column = 0; column < 16; ++column) pixels.push_back(tile_pixel(tile, column, row));
+        distinct.insert(pixels);
+    }
+    EXPECT_EQ(distinct.size(), 32u);
+}
+
+// Row 6 is the baseline. Of the printable ASCII, only the descenders of
+// these glyphs reach row 7; everything else, capitals and digits above all,
+// stays on rows 0 to 6.
+TEST(Art, FontDescendersAreOnlyOnRowSeven)
+{
+    const std::string descending = "gjpqy,;_";
+    for (int code = 32; code < 127; ++code) {
+        const bool has = descending.find(static_cast<char>(code)) != std::string::npos;
+        EXPECT_EQ(glyph(static_cast<uint8_t>(code))[7] != 0, has) << "glyph '" << static_cast<char>(code) << "'";
+    }
+}
+
+// An even font: capitals and digits the full height from row 0 to the
+// baseline, small letters without ascenders from row 2, and a blank last
+// column so that letters drawn 8 pixels apart never touch.
+TEST(Art, FontLettersShareTheirHeightsAndKeepApart)
+{
+    auto ink_on = [](uint8_t code, int row) { return glyph(code)[row] != 0; };
+    for (const char* set : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"})
+        for (const char* c = set; *c; ++c) {
+            const auto code = static_cast<uint8_t>(*c);
+            EXPECT_TRUE(ink_on(code, 0) && ink_on(code, 6)) << "glyph '" << *c << "'";
+        }
+    for (const char* c = "acemnorsuvwxz"; *c; ++c) {
+        const auto code = static_cast<uint8_t>(*c);
+        EXPECT_TRUE(!ink_on(code, 0) && !ink_on(code, 1) && ink_on(code, 2) && ink_on(code, 6)) << "glyph '" << *c << "'";
+    }
+    for (int code = 33; code < 256; ++code) {
+        const bool letter = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+                            (code >= 'a' && code <= 'z') || code >= 192;
+        if (!letter) continue;
+        for (int row = 0; row < 8; ++row)
+            EXPECT_EQ(glyph(static_cast<uint8_t>(code))[row] & 0x01, 0) << "glyph " << code << ", row " << row;
+    }
+}
+
+TEST(Art, FontCoversEveryCodeWithItsOwnGlyph)
+{
+    auto glyph_of = [](int code) {
+        const uint8_t* g = glyph(static_cast<uint8_t>(code));
+        return std::vector<uint8_t>(g, g + 8);
+    };
+    const std::vector<uint8_t> blank(8, 0);
+    EXPECT_EQ(glyph_of(' '), blank);
+    EXPECT_EQ(glyph_of(160), blank);  // the no-break space
+    // 128-159: one outlined box, the same for every code.
+    for (int code = 129; code < 160; ++code) EXPECT_EQ(glyph_of(code), glyph_of(128)) << code;
+    EXPECT_NE(glyph_of(128), blank);
+    // 127: diagonal stripes across the whole cell.
+    for (int row = 1; row < 8; ++row) {
+        const uint8_t above = glyph(127)[row - 1], here = glyph(127)[row];
+        EXPECT_NE(here, 0);
+        EXPECT_TRUE(here == static_cast<uint8_t>((above >> 1) | (above << 7)) ||
+                    here == static_cast<uint8_t>((above << 1) | (above >> 7)))
+            << "row " << row;
+    }
+    // Everything printable has ink, and the copyright sign, the Cyrillic
+    // letters and the Latin letters are glyphs of their own, not the box.
+    std::set<std::vector<uint8_t>> cyrillic;
+    for (int code = 33; code < 256; ++code) {
+        if (code == 160) continue;
+        EXPECT_NE(glyph_of(code), blank) << code;
+        if (code < 128 || code > 159) {
+            EXPECT_NE(glyph_of(code), glyph_of(128)) << code;
+        }
+        if (code >= 192) cyrillic.insert(glyph_of(code));
+    }
+    EXPECT_EQ(cyrillic.size(), 64u);  // А..Я and а..я, no two alike
+    EXPECT_NE(glyph_of(169), glyph_of('C'));
+}

@@ -1,5 +1,6 @@
 // The converter's inside: the text art split into blocks and read into
-// images, with the bookkeeping that later steps check. Used by art_source.cpp.
+// images, with the bookkeeping that later steps check. Used by art_source.cpp
+// and, for the names of the frame sets, by the preview tool.
 #pragma once
 
 #include <array>

@@ -30,8 +30,8 @@ const char* const tile_names[32] = {
 
 Canvas tiles_sheet(const ArtSheets& s)
 {
-    const int scale = 4, cell_w = 88, cell_h = 84;
-    Canvas canvas = make_canvas(8 * cell_w + 16, 4 * cell_h + 360, backdrop);
+    const int scale = 4, cell_w = 100, cell_h = 84;
+    Canvas canvas = make_canvas(2 * tile_sheet_width + 16, 4 * cell_h + 360, backdrop);
     for (int t = 0; t < 32; ++t) {
         const int x = 8 + (t % 8) * cell_w, y = 8 + (t / 8) * cell_h;
         draw_label(canvas, s, x, y, std::to_string(t) + " " + tile_names[t], label_colour);
@@ -109,7 +109,7 @@ std::string windows_1251(const std::u32string& text)
 Canvas font_sheet(const ArtSheets& s)
 {
     const int scale = 4, cell = 8 * scale + 1, left = 40;
-    Canvas canvas = make_canvas(left + 16 * cell + 16, 14 * cell + 300, backdrop);
+    Canvas canvas = make_canvas(8 + 46 * 16 + 8, 14 * cell + 300, backdrop);
     fill_rect(canvas, left - 1, 7, 16 * cell + 1, 14 * cell + 1, grid_colour);
     for (int code = font_first_code; code < 256; ++code) {
         const int g = code - font_first_code;

@@ -188,6 +188,7 @@ TEST_F(MoveTest, AnOrangeBoxPushedLeftIntoAHoleShowsFilledFromItsFifthFrame)
             filled_in_frame.push_back(area_shows(game.player_x - 16, game.player_y, filled));
         });
         move_player(direction_left);
+        at_each_update(nullptr);  // the sampler must not outlive its vector
         ASSERT_GE(filled_in_frame.size(), 8u);
         const int first = box == 'B' ? 4 : 7;
         for (int f = 0; f < 8; ++f) EXPECT_EQ(filled_in_frame[f], f >= first) << box << " frame " << f;

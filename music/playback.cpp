@@ -7,6 +7,7 @@
 #include "assets/music_modules.h"
 #include "music/music.h"
 #include "shell/game_state.h"
+#include "shell/seam.h"
 
 bool open_audio()
 {
@@ -20,11 +21,13 @@ void close_audio()
 
 void fade_out_music()
 {
+    if (test_seam.on_fade_out_music != nullptr) test_seam.on_fade_out_music();
     Mix_FadeOutMusic(5);
 }
 
 void play_music(int slot)
 {
+    if (test_seam.on_play_music != nullptr) test_seam.on_play_music(slot);
     play_module(music_modules[slot]);
 }
 

@@ -1,6 +1,7 @@
 // The seam through which tests drive the game headless: a virtual clock in
 // place of real waits, joystick readings in place of a device, and a record
-// of every rectangle pushed to the display. The game binary leaves it inactive.
+// of every rectangle pushed to the display and of every tune started or
+// faded. The game binary leaves it inactive.
 #pragma once
 
 #include <array>
@@ -17,6 +18,8 @@ struct TestSeam {
     uint64_t now_ms = 0;       // virtual milliseconds waited so far
     void (*on_wait)(uint32_t ms) = nullptr;                  // after every virtual wait
     void (*on_update)(int x, int y, int w, int h) = nullptr;  // every rectangle pushed
+    void (*on_play_music)(int slot) = nullptr;                // every tune started
+    void (*on_fade_out_music)() = nullptr;                    // every fade-out asked for
     JoystickReading joystick{};
     uint64_t locks = 0;        // screen locks taken, counted also in the game
     uint64_t unlocks = 0;      // screen locks released

@@ -1,5 +1,6 @@
 // What drawing costs: a whole world screen of 300 tiles, one step of the
-// sprite, and one line of text. Run: build/benchmarks/pellmora_benchmarks
+// sprite, one line of text, and an idle tick of the play loop.
+// Run: build/benchmarks/pellmora_benchmarks
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,9 @@
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "shell/game_state.h"
+#include "shell/seam.h"
+#include "shell/shell.h"
+#include "world/world.h"
 
 static void open_screen_once()
 {
@@ -63,5 +67,20 @@ static void push_whole_screen_to_display(benchmark::State& state)
     for (auto _ : state) update_screen();
 }
 BENCHMARK(push_whole_screen_to_display);
+
+// A play-loop tick with no input, its 18 ms wait made virtual: what a tick
+// costs beyond its wait.
+static void idle_play_tick(benchmark::State& state)
+{
+    open_screen_once();
+    build_world_table();
+    game.music_on = 0;
+    game.lives = 3;
+    test_seam.active = true;
+    start_world(30);
+    for (auto _ : state) play_tick();
+    test_seam.active = false;
+}
+BENCHMARK(idle_play_tick);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,157 @@
-// Temporary: game over is being written.
+// Game over: the sinking player with its label, the game-over tune, and then
+// the loaded game's wait or the summary with the Hall of Fame.
+#include <cstdlib>
+
+#include "assets/art.h"
+#include "gfx/draw.h"
+#include "gfx/number_field.h"
+#include "gfx/screen.h"
+#include "music/music.h"
+#include "screens/hall_of_fame_row.h"
+#include "screens/name_entry.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
+#include "shell/platform.h"
+#include "shell/shell.h"
 
-void game_over() { game.back_to_title = 1; }
-void game_over_summary() {}
+constexpr uint32_t loaded_game_passes = 3801;
+constexpr uint32_t summary_passes = 3501;
+
+// How a pass of a game-over wait ended.
+enum class WaitStep { go_on, leave };
+
+// One pass of the two game-over waits, between its two 18 ms waits: the
+// window's close, the keys of these screens and the fire button.
+static WaitStep wait_pass()
+{
+    wait_ms(18);
+    poll_event();
+    if (game.event.type == event_quit) {
+        game.quit_requested = 1;
+        return WaitStep::leave;
+    }
+    if (game.event.type == event_key_down) {
+        const uint32_t sym = game.event.sym;
+        consume_key();
+        switch (sym) {
+        case key_keypad_enter: toggle_fullscreen(); break;
+        case key_escape:
+        case key_q:
+        case key_space:
+            game.back_to_title = 1;
+            return WaitStep::leave;
+        case key_m: music_key(game.game_over_music); break;
+        default: break;
+        }
+    }
+    if (joystick_button(0)) {
+        game.back_to_title = 1;
+        return WaitStep::leave;
+    }
+    wait_ms(18);
+    return WaitStep::go_on;
+}
+
+// A game from the saved world ends here: "GAME OVER!" stays over the world
+// until a key, the fire button or about 137 seconds.
+static void loaded_game_wait()
+{
+    for (uint32_t pass = 1;; ++pass) {
+        if (wait_pass() == WaitStep::leave) return;
+        if (pass >= loaded_game_passes) {
+            game.back_to_title = 1;
+            return;
+        }
+        if (game.quit_requested != 0) return;
+    }
+}
+
+// The summary's last wait, about 126 seconds at most.
+static void final_wait()
+{
+    for (uint32_t pass = 1;; ++pass) {
+        if (game.quit_requested != 0) return;
+        if (wait_pass() == WaitStep::leave) return;
+        if (pass >= summary_passes) {
+            game.back_to_title = 1;
+            return;
+        }
+    }
+}
+
+void game_over()
+{
+    game.sprite_x = game.player_x;
+    game.sprite_y = game.player_y;
+    game.sprite_image = sprite_frame(sink_frames + 3);
+    draw_sprite();
+    update_rect(game.sprite_x - 2, game.sprite_y - 2, 22, 20);
+    wait_ms(18);
+
+    // Near the edge of a wide world the label reaches past the screen; the
+    // drawing clips it there.
+    const int x = game.player_x;
+    const int y = game.player_y;
+    fill_box(x - 32, y - 8, x + 48, y, 5);
+    draw_text(x - 32, y - 2, "GAME OVER!", 10, 4);
+
+    // No lives left: the field is cleared to the right edge and shows "000".
+    fill_box(277, 248, 319, 255, 0);
+    draw_text(277, 255, "000", 3, 21);
+    update_screen();
+
+    game.game_over_music = static_cast<uint16_t>(first_game_over_music + std::rand() % 2);
+    if (game.music_on != 0) {
+        fade_out_music();
+        wait_ms(30);
+        play_music(game.game_over_music);
+    }
+    wait_ms(90);
+
+    consume_key();
+    if (game.loaded_game == 0) {
+        game_over_summary();
+        consume_key();
+        return;
+    }
+    if (game.quit_requested != 0) return;
+    loaded_game_wait();
+}
+
+// The line above the table: the world reached and the game's totals. The
+// moves follow the pushes two cells after their last digit.
+static void draw_totals()
+{
+    draw_text(22, 6, "World", 5, 21);
+    draw_number_field(70, 6, game.world_number, 3, 21);
+
+    char digits[10];
+    const int pushes_digits = write_decimal(digits, game.total_pushes);
+    draw_text(110, 6, "Pushes", 6, 10);
+    draw_text(166, 6, digits, pushes_digits, 10);
+
+    const int moves_digits = write_decimal(digits, game.total_moves);
+    draw_text(182 + 8 * pushes_digits, 6, "Moves", 5, 11);
+    draw_text(230 + 8 * pushes_digits, 6, digits, moves_digits, 11);
+}
+
+void game_over_summary()
+{
+    wait_ms(900);
+    fill_box(0, 0, 319, 255, 0);
+    draw_totals();
+    draw_hall_of_fame(1);
+    const bool qualifies = hall_of_fame_qualifies();
+    update_screen();
+
+    if (qualifies) {
+        enter_name();
+        hall_of_fame_insert();
+        wait_ms(18);
+        fill_box(53, 12, 276, 20, 0);  // the prompt row
+        draw_hall_of_fame(0);
+        update_screen();
+    }
+    final_wait();
+}

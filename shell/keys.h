@@ -27,6 +27,17 @@ constexpr uint32_t key_up = 273;
 constexpr uint32_t key_down = 274;
 constexpr uint32_t key_right = 275;
 constexpr uint32_t key_left = 276;
+// The modifier keys, from Num Lock (300) to Compose (314), among them the
+// two Shift keys. Held down, they only change what the other keys type.
+constexpr uint32_t key_first_modifier = 300;
+constexpr uint32_t key_right_shift = 303;
+constexpr uint32_t key_left_shift = 304;
+constexpr uint32_t key_last_modifier = 314;
+
+constexpr bool is_modifier_key(uint32_t sym)
+{
+    return sym >= key_first_modifier && sym <= key_last_modifier;
+}
 
 // Direction codes of a play-loop tick
 constexpr uint16_t direction_none = 0;

@@ -24,6 +24,8 @@ static void choose_window_scale()
     const WindowScaleChoice choice =
         window_scale_for(width, height, std::getenv(window_scale_variable));
     if (choice.replace) setenv(window_scale_variable, choice.value, 1);
+    // Whole pixels stay sharp: nearest-neighbour sampling, unless the player chose otherwise.
+    setenv(scale_method_variable, "nearest", 0);
 }
 
 // On X11 the media library keeps the icon caption to itself, so the window

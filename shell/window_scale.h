@@ -1,8 +1,9 @@
 // The whole-number factor by which the window shows the 320 x 256 screen.
 #pragma once
 
-// The setting of the media library that scales its window.
+// The settings of the media library that scale its window, and how.
 constexpr const char* window_scale_variable = "SDL12COMPAT_WINDOW_SCALING";
+constexpr const char* scale_method_variable = "SDL12COMPAT_SCALE_METHOD";
 
 struct WindowScaleChoice {
     bool replace = false;   // set the variable to `value`

@@ -24,8 +24,6 @@ static void choose_window_scale()
     const WindowScaleChoice choice =
         window_scale_for(width, height, std::getenv(window_scale_variable));
     if (choice.replace) setenv(window_scale_variable, choice.value, 1);
-    // Whole pixels stay sharp: nearest-neighbour sampling, unless the player chose otherwise.
-    setenv(scale_method_variable, "nearest", 0);
 }
 
 // On X11 the media library keeps the icon caption to itself, so the window
@@ -49,6 +47,9 @@ static void show_icon_caption(const char* icon_caption)
 bool start_up()
 {
     build_world_table();
+    // Whole pixels stay sharp when the window is scaled: nearest-neighbour
+    // sampling unless the player chose otherwise. The library reads this as it starts.
+    setenv(scale_method_variable, "nearest", 0);
 
     SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
     std::atexit(SDL_Quit);  // also runs on the early failure exits

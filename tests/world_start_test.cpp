@@ -28,13 +28,14 @@ static bool area_shows(int x, int y, int tile)
 // the area is compared with the same text drawn on a cleared copy.
 static bool shows_text(int x, int y, const std::string& text, uint8_t colour)
 {
+    const int bottom = std::min(y + 1, 255);  // the bottom line's descender row lies below the screen
     std::vector<uint32_t> shown;
-    for (int r = y - 6; r <= y + 1; ++r)
+    for (int r = y - 6; r <= bottom; ++r)
         for (int c = x; c < x + 8 * static_cast<int>(text.size()); ++c) shown.push_back(screen_pixel(c, r));
-    fill_box(x, y - 6, x + 8 * static_cast<int>(text.size()) - 1, y + 1, 0);
+    fill_box(x, y - 6, x + 8 * static_cast<int>(text.size()) - 1, bottom, 0);
     draw_text(x, y, text.c_str(), static_cast<int32_t>(text.size()), colour);
     std::vector<uint32_t> expected;
-    for (int r = y - 6; r <= y + 1; ++r)
+    for (int r = y - 6; r <= bottom; ++r)
         for (int c = x; c < x + 8 * static_cast<int>(text.size()); ++c) expected.push_back(screen_pixel(c, r));
     return shown == expected;
 }

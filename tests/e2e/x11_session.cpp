@@ -234,6 +234,13 @@ bool grab(Session& session, std::vector<uint32_t>& pixels, int& width, int& heig
 
 }  // namespace
 
+std::vector<uint32_t> window_pixels(Session& session, int& width, int& height)
+{
+    std::vector<uint32_t> pixels;
+    if (!grab(session, pixels, width, height)) pixels.clear();
+    return pixels;
+}
+
 std::vector<uint32_t> window_picture(Session& session)
 {
     std::vector<uint32_t> pixels;

@@ -52,6 +52,8 @@ bool wait_until(const std::function<bool()>& condition, int timeout_ms);
 // The window's picture as 320 x 256 logical pixels (0x00RRGGBB), whatever the
 // window's scale; empty if it cannot be read.
 std::vector<uint32_t> window_picture(Session& session);
+// The window's pixels at its own size (0x00RRGGBB), row by row.
+std::vector<uint32_t> window_pixels(Session& session, int& width, int& height);
 // Writes the window's picture at its own size as a PNG.
 bool save_screenshot(Session& session, const std::string& path);
 

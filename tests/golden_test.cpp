@@ -1,0 +1,138 @@
+// Golden pictures of a few screens: the title, world 1, the Hall of Fame and
+// the ending, compared as palette indices with committed fixtures.
+//
+// After a deliberate change of art or layout, refresh them with
+//     PELLMORA_UPDATE_GOLDEN=1 build/tests/pellmora_tests --gtest_filter='Golden*'
+// and look at the new pictures in tests/golden/ before committing them.
+#include <png.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assets/palette.h"
+#include "gfx/screen.h"
+#include "harness/harness.h"
+#include "harness/png.h"
+#include "screens/screens.h"
+#include "shell/game_state.h"
+#include "shell/keys.h"
+#include "world/world.h"
+
+namespace {
+
+// The screen as palette indices; -1 where a pixel holds no palette colour.
+std::vector<int> screen_indices()
+{
+    std::vector<int> indices;
+    for (const uint32_t value : screen_pixels()) {
+        int index = -1;
+        for (int i = 0; i < 32; ++i)
+            if (palette[i] == value) index = i;
+        indices.push_back(index);
+    }
+    return indices;
+}
+
+bool write_indexed_png(const std::string& path, const std::vector<int>& indices)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 320, 256, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[32];
+    for (int i = 0; i < 32; ++i)
+        colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
+                      static_cast<png_byte>(palette[i])};
+    png_set_PLTE(png, info, colours, 32);
+    png_write_info(png, info);
+    std::vector<png_byte> row(320);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 320; ++x) row[x] = static_cast<png_byte>(indices[y * 320 + x] & 31);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// Reads a fixture back into palette indices.
+bool read_indices(const std::string& path, std::vector<int>& indices)
+{
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!read_png(path, pixels, width, height) || width != 320 || height != 256) return false;
+    indices.clear();
+    for (const uint32_t value : pixels) {
+        int index = -1;
+        for (int i = 0; i < 32; ++i)
+            if (palette[i] == value) index = i;
+        indices.push_back(index);
+    }
+    return true;
+}
+
+struct GoldenScreen {
+    const char* name;
+    std::function<void()> compose;
+};
+
+}  // namespace
+
+using GoldenTest = GameTest;
+
+TEST_F(GoldenTest, ScreensMatchTheirCommittedPictures)
+{
+    const GoldenScreen screens[] = {
+        {"title", [] { draw_title_screen(); }},
+        {"world_01",
+         [] {
+             game.lives = 3;
+             start_world(1);
+         }},
+        {"hall_of_fame",
+         [] {
+             clear_screen();
+             draw_hall_of_fame(1);
+         }},
+        {"ending",
+         [] {
+             game.lives = 38;
+             push_key_down(key_space);  // ends after the mascot has appeared
+             start_world(35);
+         }},
+    };
+    const bool update = std::getenv("PELLMORA_UPDATE_GOLDEN") != nullptr;
+    for (const GoldenScreen& screen : screens) {
+        harness_reset(7);
+        game.music_on = 0;
+        screen.compose();
+        const std::vector<int> shown = screen_indices();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), -1), 0) << screen.name << ": a pixel outside the palette";
+        const std::string fixture = std::string(PELLMORA_SOURCE_DIR) + "/tests/golden/" + screen.name + ".png";
+        if (update) {
+            ASSERT_TRUE(write_indexed_png(fixture, shown)) << fixture;
+            continue;
+        }
+        std::vector<int> expected;
+        ASSERT_TRUE(read_indices(fixture, expected)) << "missing fixture " << fixture;
+        int differing = 0, first = -1;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != expected[i]) {
+                if (first < 0) first = static_cast<int>(i);
+                ++differing;
+            }
+        if (differing != 0) write_indexed_png(std::string(screen.name) + "-actual.png", shown);
+        EXPECT_EQ(differing, 0) << screen.name << ": first difference at (" << first % 320 << ", " << first / 320
+                                << "); the picture drawn is in the test's folder as " << screen.name << "-actual.png";
+    }
+}

@@ -3,15 +3,28 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
+#include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/seam.h"
+#include "shell/wait_pacing.h"
 
 TestSeam test_seam;
+
+static uint64_t steady_us()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
 
 void wait_ms(uint32_t ms)
 {
     if (!test_seam.active) {
-        SDL_Delay(ms);
+        // The drawing since the last wait is part of this one (see wait_pacing.h).
+        static WaitPacing pacing;
+        const uint64_t sleep_us = pace_wait(pacing, steady_us(), ms);
+        SDL_Delay(static_cast<uint32_t>((sleep_us + 500) / 1000));
         return;
     }
     test_seam.now_ms += ms;
@@ -22,6 +35,8 @@ bool poll_event()
 {
     SDL_Event polled;
     if (SDL_PollEvent(&polled) == 0) return false;
+    // A window that was covered may have lost its picture: the next pushes repaint it.
+    if (polled.type == SDL_VIDEOEXPOSE) forget_shown_screen();
     game.event.type = polled.type;
     if (polled.type == SDL_KEYDOWN || polled.type == SDL_KEYUP) {
         game.event.sym = polled.key.keysym.sym;
@@ -66,6 +81,7 @@ void close_joystick()
 void request_fullscreen_toggle()
 {
     if (game.screen != nullptr) SDL_WM_ToggleFullScreen(game.screen);
+    forget_shown_screen();
 }
 
 void set_unicode_translation(bool on)

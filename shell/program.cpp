@@ -8,6 +8,7 @@
 
 #include "music/music.h"
 #include "screens/screens.h"
+#include "shell/display_path.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
 #include "shell/shell.h"
@@ -50,6 +51,8 @@ bool start_up()
     // Whole pixels stay sharp when the window is scaled: nearest-neighbour
     // sampling unless the player chose otherwise. The library reads this as it starts.
     setenv(scale_method_variable, "nearest", 0);
+    // The library reads its display settings as it starts and opens its window.
+    choose_display_path();
 
     SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
     std::atexit(SDL_Quit);  // also runs on the early failure exits

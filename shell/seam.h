@@ -23,6 +23,7 @@ struct TestSeam {
     JoystickReading joystick{};
     uint64_t locks = 0;        // screen locks taken, counted also in the game
     uint64_t unlocks = 0;      // screen locks released
+    uint64_t pushes = 0;       // rectangles that reached the display, counted also in the game
 };
 
 extern TestSeam test_seam;

@@ -64,7 +64,12 @@ BENCHMARK(draw_a_line_of_text);
 static void push_whole_screen_to_display(benchmark::State& state)
 {
     open_screen_once();
-    for (auto _ : state) update_screen();
+    // A pixel changes every time: a push of what the display already shows is left out.
+    uint8_t colour = 0;
+    for (auto _ : state) {
+        put_pixel(0, 0, ++colour & 31);
+        update_screen();
+    }
 }
 BENCHMARK(push_whole_screen_to_display);
 

@@ -21,6 +21,10 @@ namespace {
 constexpr const char* caption = "Pellmora 2 v1.02";
 constexpr int start_timeout_ms = 20000;
 constexpr int exit_timeout_ms = 20000;
+// Moves are typed about as fast as the game plays them (a push takes 240 ms):
+// the library's event queue holds only so many events, and a long burst
+// typed during the animations would lose its last keys.
+constexpr int move_key_delay_ms = 250;
 
 std::string source_path(const std::string& relative)
 {
@@ -176,7 +180,7 @@ TEST_F(EndToEnd, PlayingTwoWorldsAndSavingKeepsWorld3AfterTheWindowIsClosed)
         keys.insert(keys.end(), moves.begin(), moves.end());
     }
     keys.emplace_back("s");
-    ASSERT_TRUE(press_keys(session, keys));
+    ASSERT_TRUE(press_keys(session, keys, move_key_delay_ms));
     ASSERT_TRUE(wait_until(
         [&] {
             const std::vector<uint8_t> file = game_file(session, "Pellmora2.sav");
@@ -207,7 +211,7 @@ TEST_F(EndToEnd, GivingUpAfterTwoWorldsPutsTheTypedNameIntoTheHallOfFame)
         pushes += static_cast<uint32_t>(counts.pushes);
     }
     keys.emplace_back("Escape");  // give up in world 3
-    ASSERT_TRUE(press_keys(session, keys));
+    ASSERT_TRUE(press_keys(session, keys, move_key_delay_ms));
     // The name entry's prompt appears on the summary.
     ASSERT_TRUE(wait_until([&] { return shows_colour(session, 52, 12, 275, 19, 22); }, 60000))
         << "expected the name prompt in palette colour 22 on the summary";
@@ -283,7 +287,7 @@ TEST_F(EndToEnd, TheEndingFollowsTheLastWorld)
     std::vector<std::string> keys{"l"};
     const std::vector<std::string> moves = keys_of(solution_of(34));
     keys.insert(keys.end(), moves.begin(), moves.end());
-    ASSERT_TRUE(press_keys(session, keys));
+    ASSERT_TRUE(press_keys(session, keys, move_key_delay_ms));
     // The moat's water below its surface, x 112..159 from y 160 down.
     const bool ending_shown = wait_until(
         [&] { return shows_colour(session, 120, 200, 150, 250, 15) && shows_colour(session, 173, 27, 292, 33, 6); },

@@ -180,8 +180,15 @@ std::string icon_caption(Session& session)
 
 bool press_keys(Session& session, const std::vector<std::string>& keys, int delay_ms)
 {
-    std::vector<std::string> arguments{"key", "--delay", std::to_string(delay_ms)};
-    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    // Each key is pressed and released 10 ms apart, as a quick finger does; a
+    // longer gap would let the game see the key as held and move again.
+    std::vector<std::string> arguments;
+    char pause[16];
+    std::snprintf(pause, sizeof pause, "%.3f", delay_ms / 1000.0);
+    for (const std::string& key : keys) {
+        if (!arguments.empty()) arguments.insert(arguments.end(), {"sleep", pause});
+        arguments.insert(arguments.end(), {"key", "--delay", "20", key});
+    }
     return run_xdotool(session, arguments) == 0;
 }
 

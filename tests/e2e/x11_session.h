@@ -35,7 +35,7 @@ std::string window_caption(Session& session);
 std::string icon_caption(Session& session);
 
 // Real key presses (xdotool key names such as Right, space, KP_Enter), each
-// pressed and released, `delay_ms` apart.
+// pressed and released at once, the next one `delay_ms` later.
 bool press_keys(Session& session, const std::vector<std::string>& keys, int delay_ms = 30);
 // Types text as key presses.
 bool type_text(Session& session, const std::string& text);

@@ -125,19 +125,6 @@ static void show_next_story_line()
     }
 }
 
-// The load key: the saved world, or a fresh game at world 1.
-static void load_saved_game()
-{
-    game.loaded_game = 1;
-    game.keep_music = 0;
-    read_saved_world();  // no file leaves world 1
-    if (game.world_number < 2 || game.world_number > 34) {
-        game.world_number = 1;
-        game.loaded_game = 0;
-    }
-    game.lives = 3;
-}
-
 enum class TitleKey { go_on, start, quit };
 
 static TitleKey react_to_key()

@@ -10,24 +10,6 @@
 #include "shell/shell.h"
 #include "world/world.h"
 
-// The load key: the saved world with 3 lives, or a fresh game at world 1.
-static void load_saved_world()
-{
-    game.loaded_game = 1;
-    game.keep_music = 0;
-    read_saved_world();
-    if (game.world_number < 2 || game.world_number > 34) {
-        game.world_number = 1;
-        game.loaded_game = 0;
-        game.total_moves = 0;
-        game.total_pushes = 0;
-        game.world_moves = 0;
-        game.world_pushes = 0;
-    }
-    game.lives = 3;
-    start_world(game.world_number);
-}
-
 static void save_game()
 {
     if (!write_save_file()) return;
@@ -41,7 +23,10 @@ static uint16_t key_chain()
 {
     uint16_t direction = direction_none;
     switch (game.event.sym) {
-    case key_l: load_saved_world(); break;
+    case key_l:
+        load_saved_game();
+        start_world(game.world_number);
+        break;
     case key_s: save_game(); break;
     case key_keypad_enter: toggle_fullscreen(); break;
     case key_right: return direction_right;

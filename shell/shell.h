@@ -16,6 +16,10 @@ bool play_tick();
 // Music off, audio and joystick closed, the save file written.
 void shut_down();
 
+// The load key: the saved world with 3 lives and no Hall of Fame at its end,
+// or, when there is none to load, a fresh game at world 1. Starts nothing.
+void load_saved_game();
+
 // Marks the key in game.event as handled.
 void consume_key();
 // Flips game.fullscreen and asks the display to follow.

@@ -4,8 +4,6 @@
 // After a deliberate change of art or layout, refresh them with
 //     PELLMORA_UPDATE_GOLDEN=1 build/tests/pellmora_tests --gtest_filter='Golden*'
 // and look at the new pictures in tests/golden/ before committing them.
-#include <png.h>
-
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -35,34 +33,9 @@ std::vector<int> screen_indices()
     return indices;
 }
 
-bool write_indexed_png(const std::string& path, const std::vector<int>& indices)
+std::vector<uint8_t> as_bytes(const std::vector<int>& indices)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, 320, 256, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[32];
-    for (int i = 0; i < 32; ++i)
-        colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
-                      static_cast<png_byte>(palette[i])};
-    png_set_PLTE(png, info, colours, 32);
-    png_write_info(png, info);
-    std::vector<png_byte> row(320);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 320; ++x) row[x] = static_cast<png_byte>(indices[y * 320 + x] & 31);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return std::vector<uint8_t>(indices.begin(), indices.end());
 }
 
 // Reads a fixture back into palette indices.
@@ -120,7 +93,7 @@ TEST_F(GoldenTest, ScreensMatchTheirCommittedPictures)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), -1), 0) << screen.name << ": a pixel outside the palette";
         const std::string fixture = std::string(PELLMORA_SOURCE_DIR) + "/tests/golden/" + screen.name + ".png";
         if (update) {
-            ASSERT_TRUE(write_indexed_png(fixture, shown)) << fixture;
+            ASSERT_TRUE(write_indexed_png(fixture, as_bytes(shown), 320, 256, palette)) << fixture;
             continue;
         }
         std::vector<int> expected;
@@ -131,7 +104,7 @@ TEST_F(GoldenTest, ScreensMatchTheirCommittedPictures)
                 if (first < 0) first = static_cast<int>(i);
                 ++differing;
             }
-        if (differing != 0) write_indexed_png(std::string(screen.name) + "-actual.png", shown);
+        if (differing != 0) write_indexed_png(std::string(screen.name) + "-actual.png", as_bytes(shown), 320, 256, palette);
         EXPECT_EQ(differing, 0) << screen.name << ": first difference at (" << first % 320 << ", " << first / 320
                                 << "); the picture drawn is in the test's folder as " << screen.name << "-actual.png";
     }

@@ -1,10 +1,10 @@
 // The X server, the game process and the window, for the end-to-end tests.
 #include "e2e/x11_session.h"
+#include "harness/png.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,33 +269,7 @@ bool save_screenshot(Session& session, const std::string& path)
 {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-    if (!grab(session, pixels, width, height)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t value = pixels[static_cast<std::size_t>(y * width + x)];
-            row[x * 3] = static_cast<png_byte>(value >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(value >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(value);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return grab(session, pixels, width, height) && write_png(path, pixels, width, height);
 }
 
 void end_session(Session& session)

@@ -96,6 +96,11 @@ void harness_reset(unsigned seed)
     Uint16 format = 0;
     int channels = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0 && !open_audio()) std::abort();
+    // A tune the last scenario left loaded is freed, not dropped with the state.
+    if (game.current_music != nullptr) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(game.current_music);
+    }
     reset_game_state();
     // A whole program run inside a test may have set the video mode again.
     game.screen = SDL_GetVideoSurface();
@@ -264,6 +269,14 @@ uint64_t sum_of_waits()
 uint32_t screen_pixel(int x, int y)
 {
     return static_cast<const uint32_t*>(SDL_GetVideoSurface()->pixels)[y * 320 + x];
+}
+
+std::vector<uint32_t> screen_pixels()
+{
+    std::vector<uint32_t> pixels(320 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 320; ++x) pixels[static_cast<std::size_t>(y * 320 + x)] = screen_pixel(x, y);
+    return pixels;
 }
 
 std::vector<uint8_t> read_file(const std::string& name)

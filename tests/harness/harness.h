@@ -66,8 +66,9 @@ const std::vector<UpdateRect>& update_log();
 void clear_logs();
 uint64_t sum_of_waits();
 
-// The 32-bit value of a screen pixel.
+// The 32-bit value of a screen pixel, and the whole screen row by row.
 uint32_t screen_pixel(int x, int y);
+std::vector<uint32_t> screen_pixels();
 // Reads a file of the working directory whole; empty when it is missing.
 std::vector<uint8_t> read_file(const std::string& name);
 void write_file(const std::string& name, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,46 @@
+// The screen, the folder and the failures of the fuzz targets.
+#include "tests/fuzz/fuzz_screen.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/game_state.h"
+
+static SDL_Surface* fuzz_screen = nullptr;
+static int start_folder = -1;    // where libFuzzer was started
+static int private_folder = -1;  // where the save file is written
+
+void open_fuzz_screen()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fuzz_fail("fuzz", "the video driver cannot be opened");
+    fuzz_screen = SDL_SetVideoMode(320, 256, 32, SDL_SWSURFACE);
+    if (fuzz_screen == nullptr) fuzz_fail("fuzz", "the screen cannot be opened");
+    char folder[] = "/tmp/pellmora-fuzz-XXXXXX";
+    if (mkdtemp(folder) == nullptr) fuzz_fail("fuzz", "no folder of its own");
+    start_folder = open(".", O_RDONLY | O_DIRECTORY);
+    private_folder = open(folder, O_RDONLY | O_DIRECTORY);
+    if (start_folder < 0 || private_folder < 0) fuzz_fail("fuzz", "the folders cannot be opened");
+}
+
+void start_fuzz_input()
+{
+    if (fchdir(private_folder) != 0) fuzz_fail("fuzz", "cannot enter the private folder");
+    reset_game_state();
+    game.screen = fuzz_screen;
+}
+
+void end_fuzz_input()
+{
+    if (fchdir(start_folder) != 0) fuzz_fail("fuzz", "cannot go back to the starting folder");
+}
+
+void fuzz_fail(const char* target, const char* what)
+{
+    std::fprintf(stderr, "%s: %s\n", target, what);
+    std::abort();
+}

@@ -16,6 +16,10 @@ bool open_audio()
 
 void close_audio()
 {
+    // The tune still loaded is freed first: closing the mixer under it would
+    // leave its samples behind.
+    if (game.current_music != nullptr) Mix_FreeMusic(game.current_music);
+    game.current_music = nullptr;
     Mix_CloseAudio();
 }
 
@@ -45,7 +49,9 @@ void play_module(std::span<const uint8_t> module)
         std::printf("Mix_PlayMusic: %s\n", SDL_GetError());
     }
     // An empty module gives no stream at all, and there is nothing to release.
-    if (stream != nullptr) SDL_FreeRW(stream);
+    // Closing, not just freeing, the stream also releases what the SDL 1.2
+    // layer over SDL2 keeps behind it.
+    if (stream != nullptr) SDL_RWclose(stream);
 }
 
 void music_key(int slot)

@@ -3,6 +3,7 @@
 // module is reported and leaves the game silent, and the music key.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -214,4 +215,25 @@ TEST_F(MusicTest, TheMusicKeyStopsTheTuneKeepingItAndRestartsTheScreensTuneFromI
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     const std::vector<uint8_t> from_start = play_and_listen(music_modules[5], rate / 4);
     EXPECT_LT(mismatch(from_start, 0, after_key, 0, rate / 4), 0.01);
+}
+
+TEST_F(MusicTest, TunesGiveBackAllTheirMemory)
+{
+    // Every change of tune opens a stream over the module's bytes and frees
+    // the tune before; both go whole, so hours of play do not grow the heap.
+    // (A halted tune is freed without waiting for a fade.)
+    const auto change_tunes = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            play_music(1 + i % 2);
+            Mix_HaltMusic();
+        }
+    };
+    change_tunes(100);  // the mixer's and the library's own first allocations
+    const auto before = static_cast<long long>(mallinfo2().uordblks);
+    change_tunes(1000);
+    EXPECT_LT(static_cast<long long>(mallinfo2().uordblks) - before, 16384);
+
+    // Closing the mixer at shutdown takes the last tune with it.
+    close_audio();
+    EXPECT_EQ(game.current_music, nullptr);
 }

@@ -56,7 +56,7 @@ std::vector<uint8_t> render(const std::vector<uint8_t>& module, std::size_t fram
 {
     SDL_RWops* stream = SDL_RWFromConstMem(module.data(), static_cast<int>(module.size()));
     Mix_Music* music = Mix_LoadMUS_RW(stream);
-    SDL_FreeRW(stream);
+    if (stream != nullptr) SDL_RWclose(stream);  // closed, so the SDL2 stream behind it goes too
     if (music == nullptr) {
         std::fprintf(stderr, "Mix_LoadMUS_RW: %s\n", SDL_GetError());
         return {};

@@ -134,11 +134,9 @@ constexpr uint32_t any_letter = 1000;   // a letter key with its character
 constexpr uint32_t any_digit = 1001;    // a digit key with its character
 constexpr uint32_t any_unicode = 1002;  // a key with a random character
 constexpr uint32_t any_arrow = 1003;
-constexpr uint32_t left_shift = 304;  // held while a letter is typed
 
 struct Driver {
     std::mt19937 random;
-    int give_up_weight = 10;
     uint32_t held_sym = 0;          // a key down whose key-up is due
     uint64_t release_at = 0;
     uint64_t stick_until = 0;       // the joystick goes neutral then
@@ -154,7 +152,7 @@ uint32_t pick(Driver& d, uint32_t n)
     return std::uniform_int_distribution<uint32_t>(0, n - 1)(d.random);
 }
 
-const Choice& choose(Driver& d, const std::vector<Choice>& choices)
+Choice choose(Driver& d, const std::vector<Choice>& choices)
 {
     int total = 0;
     for (const Choice& c : choices) total += c.weight;
@@ -210,7 +208,7 @@ std::vector<Choice> choices_for(Screen screen, int give_up)
     case Screen::name_entry:
         return {{300, A::press, any_letter},      {40, A::press, any_digit},    {60, A::press, any_unicode},
                 {50, A::press, key_backspace},    {30, A::press, key_delete},   {25, A::press, key_return},
-                {15, A::press, key_keypad_enter}, {20, A::hold, left_shift}, {20, A::press, key_escape},
+                {15, A::press, key_keypad_enter}, {20, A::hold, key_left_shift}, {20, A::press, key_escape},
                 {10, A::press, key_m},            {30, A::release, any_letter}, {20, A::mouse, 0},
                 {10, A::stick, 0}};
     }
@@ -572,7 +570,6 @@ TEST_P(SoakTest, RandomInputOnEveryScreenKeepsTheGameWhole)
 
     Driver d;
     d.random.seed(soak.seed);
-    d.give_up_weight = soak.give_up_weight;
     Watch w;
     uint64_t played_ms = 0, runs = 0;
     const uint64_t budget_ms = soak.virtual_minutes * 60 * 1000;

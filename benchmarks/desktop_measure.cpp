@@ -20,7 +20,6 @@
 #include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +35,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "harness/png.h"
 
 namespace {
 
@@ -276,33 +277,12 @@ bool save_png(Display* display, Window window, const std::string& path)
     if (found == areas.end()) return false;
     XImage* image = grab(display, *found);
     if (image == nullptr) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (file == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        if (file != nullptr) std::fclose(file);
-        XDestroyImage(image);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(image->width) * 3);
-    for (int y = 0; y < image->height; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            const unsigned long value = XGetPixel(image, x, y);
-            row[x * 3] = static_cast<png_byte>(value >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(value >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(value);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    const bool written = write_png(path, pixels, image->width, image->height);
     XDestroyImage(image);
-    return std::fclose(file) == 0;
+    return written;
 }
 
 }  // namespace
@@ -321,9 +301,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the X display \"%s\"\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 1;
     }
-    if (!visible_windows(display).empty()) {
-        std::fprintf(stderr, "the X server already shows a window; measure in an empty one\n");
-        return 1;
+    // A program measured just before may still be taking its window away.
+    const auto empty_by = Clock::now() + std::chrono::seconds(5);
+    while (!visible_windows(display).empty()) {
+        if (Clock::now() > empty_by) {
+            std::fprintf(stderr, "the X server still shows a window; measure in an empty one\n");
+            return 1;
+        }
+        pause_s(0.05);
     }
 
     std::vector<double> first_paints;

@@ -98,10 +98,17 @@ double seconds_of(Code code)
     return cpu_seconds() - start;
 }
 
-// Reports frames first..last of each run: their mean as the time, the slowest as a counter.
+// Each iteration sets a game up afresh, which costs far more than the drawing
+// it times; a fixed count of iterations keeps the run short.
+constexpr int screen_iterations = 2000;
+constexpr int animation_iterations = 500;
+
+// Reports frames first..last of each run: their mean as the time, and the
+// frame that 99 in 100 frames stay under as a counter (the very slowest
+// frame tells more about the machine's other work than about the drawing).
 void report_frames(benchmark::State& state, void (*prepare)(), void (*code)(), std::size_t first, std::size_t last)
 {
-    double slowest = 0;
+    std::vector<double> all;
     for (auto _ : state) {
         fresh_game();
         prepare();
@@ -109,9 +116,12 @@ void report_frames(benchmark::State& state, void (*prepare)(), void (*code)(), s
         const auto begin = seconds.begin() + static_cast<std::ptrdiff_t>(first);
         const auto end = seconds.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, seconds.size()));
         state.SetIterationTime(std::accumulate(begin, end, 0.0) / static_cast<double>(end - begin));
-        slowest = std::max(slowest, *std::max_element(begin, end));
+        all.insert(all.end(), begin, end);
     }
-    state.counters["slowest_frame_us"] = slowest * 1e6;
+    if (all.empty()) return;
+    const auto p99 = all.begin() + static_cast<std::ptrdiff_t>(all.size() * 99 / 100);
+    std::nth_element(all.begin(), p99, all.end());
+    state.counters["p99_frame_us"] = *p99 * 1e6;
 }
 
 void compose_title(benchmark::State& state)
@@ -121,7 +131,7 @@ void compose_title(benchmark::State& state)
         state.SetIterationTime(seconds_of(draw_title_screen));
     }
 }
-BENCHMARK(compose_title)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(compose_title)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
 
 void compose_world_30(benchmark::State& state)
 {
@@ -131,7 +141,7 @@ void compose_world_30(benchmark::State& state)
         state.SetIterationTime(run_frames([] { start_world(30); }, 0).front());
     }
 }
-BENCHMARK(compose_world_30)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(compose_world_30)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
 
 void compose_hall_of_fame(benchmark::State& state)
 {
@@ -144,7 +154,7 @@ void compose_hall_of_fame(benchmark::State& state)
         }));
     }
 }
-BENCHMARK(compose_hall_of_fame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(compose_hall_of_fame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
 
 void compose_summary(benchmark::State& state)
 {
@@ -157,7 +167,7 @@ void compose_summary(benchmark::State& state)
         state.SetIterationTime(run_frames(game_over_summary, 2).at(1));
     }
 }
-BENCHMARK(compose_summary)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(compose_summary)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
 
 void compose_ending(benchmark::State& state)
 {
@@ -167,14 +177,14 @@ void compose_ending(benchmark::State& state)
         state.SetIterationTime(run_frames([] { start_world(35); }, 1).front());
     }
 }
-BENCHMARK(compose_ending)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(compose_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
 
 // World 30's player has floor to the right, then a box with floor beyond it.
 void frame_of_a_walk(benchmark::State& state)
 {
     report_frames(state, [] { start_world(30); }, [] { move_player(direction_right); }, 0, 7);
 }
-BENCHMARK(frame_of_a_walk)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_of_a_walk)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 
 void frame_of_a_push(benchmark::State& state)
 {
@@ -186,14 +196,14 @@ void frame_of_a_push(benchmark::State& state)
         },
         [] { move_player(direction_right); }, 0, 7);
 }
-BENCHMARK(frame_of_a_push)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_of_a_push)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 
 // Ticks of the title after its composition: the mascot, the story, the push.
 void tick_of_the_title(benchmark::State& state)
 {
     report_frames(state, [] {}, title_loop, 1, 250);
 }
-BENCHMARK(tick_of_the_title)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(tick_of_the_title)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 
 // Ticks of the ending after its fade-in: the ripple, the mascot, the push.
 void tick_of_the_ending(benchmark::State& state)
@@ -201,6 +211,6 @@ void tick_of_the_ending(benchmark::State& state)
     report_frames(
         state, [] { game.world_number = 35; }, [] { start_world(35); }, fade_frame_count + 1, 250);
 }
-BENCHMARK(tick_of_the_ending)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(tick_of_the_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 
 }  // namespace

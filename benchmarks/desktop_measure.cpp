@@ -176,6 +176,24 @@ bool shows_something(XImage* image)
     return false;
 }
 
+// Whether any of a few rows spread over the window shows a non-black pixel.
+// A program presents a whole frame at once, so thin strips are enough; taking
+// the whole window every 2 ms would load the X server the program is waiting
+// on and delay the very frame being timed.
+bool strips_show_something(Display* display, const Area& area)
+{
+    constexpr int strips = 9;
+    for (int i = 1; i <= strips; ++i) {
+        const Area strip{area.window, area.x, area.y + area.height * i / (strips + 1), area.width, 1};
+        XImage* image = grab(display, strip);
+        if (image == nullptr) continue;
+        const bool seen = shows_something(image);
+        XDestroyImage(image);
+        if (seen) return true;
+    }
+    return false;
+}
+
 // Polls until a window of the (only) program shows a non-black pixel; the
 // milliseconds since `start`, or -1 when the program ended or time ran out.
 double wait_for_first_paint(Display* display, pid_t pid, Clock::time_point start, Window& painted)
@@ -183,11 +201,7 @@ double wait_for_first_paint(Display* display, pid_t pid, Clock::time_point start
     const auto end = start + std::chrono::seconds(30);
     while (Clock::now() < end) {
         for (const Area& area : visible_windows(display)) {
-            XImage* image = grab(display, area);
-            if (image == nullptr) continue;
-            const bool seen = shows_something(image);
-            XDestroyImage(image);
-            if (seen) {
+            if (strips_show_something(display, area)) {
                 painted = area.window;
                 return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             }

@@ -156,10 +156,7 @@ static TitleKey react_to_key()
 void title_loop()
 {
     if (game.music_on != 0) play_music(title_music);
-    game.total_pushes = 0;
-    game.total_moves = 0;
-    game.world_pushes = 0;
-    game.world_moves = 0;
+    clear_move_counts();
     game.loaded_game = 0;
     game.mascot_clock = 0;
     game.mascot_pose = pose_none;

@@ -7,3 +7,11 @@ void reset_game_state()
 {
     game = GameState{};
 }
+
+void clear_move_counts()
+{
+    game.total_pushes = 0;
+    game.total_moves = 0;
+    game.world_pushes = 0;
+    game.world_moves = 0;
+}

@@ -97,3 +97,7 @@ extern GameState game;
 
 // Puts every field back to its value at program start. Used by tests.
 void reset_game_state();
+
+// Zeroes the move and push counts of the world and of the game: a new game
+// starts from nothing.
+void clear_move_counts();

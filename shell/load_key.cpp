@@ -12,10 +12,7 @@ void load_saved_game()
     if (game.world_number < 2 || game.world_number > 34) {
         game.world_number = 1;
         game.loaded_game = 0;
-        game.total_moves = 0;
-        game.total_pushes = 0;
-        game.world_moves = 0;
-        game.world_pushes = 0;
+        clear_move_counts();
     }
     game.lives = 3;
 }

@@ -17,6 +17,7 @@
 #include "module_build.h"
 #include "music/music.h"
 #include "shell/game_state.h"
+#include "sound_compare.h"
 
 namespace {
 
@@ -80,21 +81,6 @@ std::vector<uint8_t> play_and_listen(std::span<const uint8_t> module, std::size_
 {
     stop_music();
     return listen([module] { play_module(module); }, frames);
-}
-
-// The RMS of the difference of two stretches against the RMS of the first.
-double mismatch(const std::vector<uint8_t>& a, std::size_t from_a, const std::vector<uint8_t>& b,
-                std::size_t from_b, std::size_t length)
-{
-    double difference = 0;
-    double signal = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const double x = a[from_a + i] - 128.0;
-        const double y = b[from_b + i] - 128.0;
-        difference += (x - y) * (x - y);
-        signal += x * x;
-    }
-    return std::sqrt(difference / std::max(signal, 1.0));
 }
 
 // Loudness around the mean, so that a stuck level counts as silence.

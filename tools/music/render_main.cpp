@@ -18,6 +18,7 @@
 
 #include "module_build.h"
 #include "module_timing.h"
+#include "sound_compare.h"
 
 namespace {
 
@@ -153,21 +154,6 @@ Levels measure(const std::vector<uint8_t>& samples, std::size_t from, std::size_
     return levels;
 }
 
-// How far apart two stretches of sound are: the RMS of their difference
-// against the RMS of the first.
-double mismatch(const std::vector<uint8_t>& samples, std::size_t a, std::size_t b, std::size_t length)
-{
-    double difference = 0;
-    double signal = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const double x = samples[a + i] - 128.0;
-        const double y = samples[b + i] - 128.0;
-        difference += (x - y) * (x - y);
-        signal += x * x;
-    }
-    return std::sqrt(difference / std::max(signal, 1.0));
-}
-
 // The share of 10 ms blocks in which two stretches clearly differ. The mixer
 // works in buffers, and where a buffer boundary falls in a note's first
 // moments shifts a few samples, so single blocks may differ a little even
@@ -178,7 +164,7 @@ double blocks_apart(const std::vector<uint8_t>& samples, std::size_t a, std::siz
     std::size_t apart = 0;
     std::size_t count = 0;
     for (std::size_t at = 0; at + block <= length; at += block, ++count) {
-        if (mismatch(samples, a + at, b + at, block) > 0.25) ++apart;
+        if (mismatch(samples, a + at, samples, b + at, block) > 0.25) ++apart;
     }
     return count == 0 ? 0.0 : static_cast<double>(apart) / static_cast<double>(count);
 }
@@ -210,7 +196,7 @@ bool check(const std::string& path)
     // quarter of a second on, both passes must sound the same.
     const std::size_t settle = std::min<std::size_t>(rate / 4, window / 2);
     const double after = blocks_apart(samples, target + settle, loop + settle, window - settle);
-    const double seam = mismatch(samples, target, loop, settle);
+    const double seam = mismatch(samples, target, samples, loop, settle);
     std::printf("%s: pass %.1f s from %.1f s, peak %d, rms %.1f, clipped %.4f%%, seam %.3f, differing after it %.1f%%\n",
                 path.c_str(), static_cast<double>(loop - target) / rate, static_cast<double>(target) / rate,
                 levels.peak, levels.rms, 100 * levels.clipped, seam, 100 * after);

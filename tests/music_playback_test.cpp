@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -215,9 +216,17 @@ TEST_F(MusicTest, TunesGiveBackAllTheirMemory)
         }
     };
     change_tunes(100);  // the mixer's and the library's own first allocations
-    const auto before = static_cast<long long>(mallinfo2().uordblks);
-    change_tunes(1000);
-    EXPECT_LT(static_cast<long long>(mallinfo2().uordblks) - before, 16384);
+    // A leak grows the heap in every batch of changes alike; a buffer that
+    // the libraries enlarge once, now or later, shows in one batch only.
+    const auto heap_growth = [&] {
+        const auto before = static_cast<long long>(mallinfo2().uordblks);
+        change_tunes(1000);
+        return static_cast<long long>(mallinfo2().uordblks) - before;
+    };
+    const long long first = heap_growth();
+    const long long second = heap_growth();
+    EXPECT_LT(std::min(first, second), 16384) << "the heap grew by " << first << " and " << second
+                                              << " bytes over two batches of 1000 changes of tune";
 
     // Closing the mixer at shutdown takes the last tune with it.
     close_audio();

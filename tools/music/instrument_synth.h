@@ -15,6 +15,6 @@ struct SampleData {
 // The playback rate of a sample played at `period`, in samples a second.
 double sample_rate_at(int period);
 
-// Builds the sample of `spec`. Noise comes from a generator seeded with
+// Builds the sample of `settings`. Noise comes from a generator seeded with
 // `seed`, so the same source always gives the same bytes.
-SampleData synthesise(const InstrumentSpec& spec, uint32_t seed);
+SampleData synthesise(const InstrumentSettings& settings, uint32_t seed);

@@ -107,10 +107,10 @@ bool build_module(const Song& song, std::vector<uint8_t>& module, std::string& e
         const std::size_t at = 20 + 30 * static_cast<std::size_t>(number - 1);
         const SampleData& sample = samples[number];
         if (song.defined[number]) {
-            const InstrumentSpec& spec = song.instruments[number];
-            put_text(module, at, spec.name, 22);
-            module[at + 24] = static_cast<uint8_t>(spec.finetune & 0x0F);
-            module[at + 25] = static_cast<uint8_t>(spec.volume);
+            const InstrumentSettings& settings = song.instruments[number];
+            put_text(module, at, settings.name, 22);
+            module[at + 24] = static_cast<uint8_t>(settings.finetune & 0x0F);
+            module[at + 25] = static_cast<uint8_t>(settings.volume);
         }
         put_word(module, at + 22, static_cast<int>(sample.bytes.size() / 2));
         put_word(module, at + 26, sample.loop_start / 2);

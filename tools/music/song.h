@@ -20,7 +20,7 @@ constexpr int default_tempo = 125;    // beats a minute when a module starts
 // How an instrument's sample is synthesised.
 enum class Wave { sine, triangle, saw, square, pulse, organ, kick, snare, hat };
 
-struct InstrumentSpec {
+struct InstrumentSettings {
     int line = 0;                 // where it is defined, for messages
     std::string name;             // at most 22 characters
     Wave wave = Wave::sine;
@@ -66,7 +66,7 @@ struct Song {
     std::string title;            // at most 20 characters
     int speed = default_speed;    // ticks a row
     int tempo = default_tempo;    // beats a minute (four rows a beat at speed 6)
-    std::array<InstrumentSpec, max_instruments + 1> instruments{};  // 1..31
+    std::array<InstrumentSettings, max_instruments + 1> instruments{};  // 1..31
     std::array<bool, max_instruments + 1> defined{};
     std::vector<Pattern> patterns;
     std::vector<int> order;       // indices into `patterns`

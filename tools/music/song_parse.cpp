@@ -116,7 +116,7 @@ bool setting_allowed(Wave wave, std::string_view key)
     }
 }
 
-bool parse_setting(Parser& p, InstrumentSpec& spec, std::string_view word)
+bool parse_setting(Parser& p, InstrumentSettings& settings, std::string_view word)
 {
     const std::size_t equals = word.find('=');
     if (equals == std::string_view::npos || equals == 0 || equals + 1 == word.size()) {
@@ -124,14 +124,14 @@ bool parse_setting(Parser& p, InstrumentSpec& spec, std::string_view word)
     }
     const std::string key(word.substr(0, equals));
     const std::string_view value = word.substr(equals + 1);
-    if (!setting_allowed(spec.wave, key)) {
-        return p.fail("a " + std::string(wave_names[static_cast<int>(spec.wave)]) +
+    if (!setting_allowed(settings.wave, key)) {
+        return p.fail("a " + std::string(wave_names[static_cast<int>(settings.wave)]) +
                       " instrument has no setting '" + key + "'");
     }
     if (key == "rate") {
         const uint16_t period = period_of_note(value);
         if (period == 0) return p.fail("rate must be a note such as C-3, found '" + std::string(value) + "'");
-        spec.rate_period = period;
+        settings.rate_period = period;
         return true;
     }
     double number = 0;
@@ -159,19 +159,19 @@ bool parse_setting(Parser& p, InstrumentSpec& spec, std::string_view word)
             return p.fail(text);
         }
     }
-    if (key == "volume") spec.volume = static_cast<int>(number);
-    else if (key == "finetune") spec.finetune = static_cast<int>(number);
-    else if (key == "cycle") spec.cycle = static_cast<int>(number);
-    else if (key == "harmonics") spec.harmonics = static_cast<int>(number);
-    else if (key == "width") spec.width = number;
-    else if (key == "attack") spec.attack_ms = number;
-    else if (key == "decay") spec.decay_ms = number;
-    else if (key == "sustain") spec.sustain = number;
-    else if (key == "start") spec.start_hz = number;
-    else if (key == "end") spec.end_hz = number;
-    else if (key == "tone") spec.tone_hz = number;
-    else if (key == "noise") spec.noise = number;
-    else if (key == "length") spec.length_ms = number;
+    if (key == "volume") settings.volume = static_cast<int>(number);
+    else if (key == "finetune") settings.finetune = static_cast<int>(number);
+    else if (key == "cycle") settings.cycle = static_cast<int>(number);
+    else if (key == "harmonics") settings.harmonics = static_cast<int>(number);
+    else if (key == "width") settings.width = number;
+    else if (key == "attack") settings.attack_ms = number;
+    else if (key == "decay") settings.decay_ms = number;
+    else if (key == "sustain") settings.sustain = number;
+    else if (key == "start") settings.start_hz = number;
+    else if (key == "end") settings.end_hz = number;
+    else if (key == "tone") settings.tone_hz = number;
+    else if (key == "noise") settings.noise = number;
+    else if (key == "length") settings.length_ms = number;
     return true;
 }
 
@@ -184,10 +184,10 @@ bool parse_instrument(Parser& p, const std::vector<std::string_view>& words)
         return p.fail("instrument number must be 1 to 31, found '" + std::string(words[1]) + "'");
     }
     if (p.song.defined[number]) return p.fail("instrument " + std::to_string(number) + " is defined twice");
-    InstrumentSpec spec;
-    spec.line = p.line;
-    spec.name = std::string(words[2]);
-    if (spec.name.size() > 22 || !printable(spec.name)) {
+    InstrumentSettings settings;
+    settings.line = p.line;
+    settings.name = std::string(words[2]);
+    if (settings.name.size() > 22 || !printable(settings.name)) {
         return p.fail("instrument name must be at most 22 plain characters");
     }
     const auto wave = std::find(std::begin(wave_names), std::end(wave_names), words[3]);
@@ -195,33 +195,33 @@ bool parse_instrument(Parser& p, const std::vector<std::string_view>& words)
         return p.fail("unknown wave '" + std::string(words[3]) +
                       "' (sine, triangle, saw, square, pulse, organ, kick, snare or hat)");
     }
-    spec.wave = static_cast<Wave>(wave - std::begin(wave_names));
+    settings.wave = static_cast<Wave>(wave - std::begin(wave_names));
     // Drums ring for a fixed time; their defaults suit a hit played at C-2 (kick) or C-3.
-    if (spec.wave == Wave::kick) {
-        spec.start_hz = 160;
-        spec.end_hz = 50;
-        spec.length_ms = 180;
-    } else if (spec.wave == Wave::snare) {
-        spec.tone_hz = 190;
-        spec.noise = 70;
-        spec.length_ms = 160;
-        spec.rate_period = 214;
-    } else if (spec.wave == Wave::hat) {
-        spec.length_ms = 50;
-        spec.rate_period = 214;
+    if (settings.wave == Wave::kick) {
+        settings.start_hz = 160;
+        settings.end_hz = 50;
+        settings.length_ms = 180;
+    } else if (settings.wave == Wave::snare) {
+        settings.tone_hz = 190;
+        settings.noise = 70;
+        settings.length_ms = 160;
+        settings.rate_period = 214;
+    } else if (settings.wave == Wave::hat) {
+        settings.length_ms = 50;
+        settings.rate_period = 214;
     }
     for (std::size_t i = 4; i < words.size(); ++i) {
-        if (!parse_setting(p, spec, words[i])) return false;
+        if (!parse_setting(p, settings, words[i])) return false;
     }
-    if (!is_drum(spec.wave)) {
-        if (spec.cycle % 2 != 0) return p.fail("cycle must be an even number of samples");
-        if (spec.harmonics * 2 >= spec.cycle) {
-            return p.fail("a cycle of " + std::to_string(spec.cycle) + " samples carries at most " +
-                          std::to_string(spec.cycle / 2 - 1) + " harmonics");
+    if (!is_drum(settings.wave)) {
+        if (settings.cycle % 2 != 0) return p.fail("cycle must be an even number of samples");
+        if (settings.harmonics * 2 >= settings.cycle) {
+            return p.fail("a cycle of " + std::to_string(settings.cycle) + " samples carries at most " +
+                          std::to_string(settings.cycle / 2 - 1) + " harmonics");
         }
-        if (spec.sustain == 0 && spec.decay_ms == 0) return p.fail("sustain=0 needs a decay to fade out");
+        if (settings.sustain == 0 && settings.decay_ms == 0) return p.fail("sustain=0 needs a decay to fade out");
     }
-    p.song.instruments[number] = spec;
+    p.song.instruments[number] = settings;
     p.song.defined[number] = true;
     return true;
 }

@@ -100,7 +100,12 @@ std::string windows_1251(const std::u32string& text)
         else if (ch >= U'\u0410' && ch <= U'\u044F') out += static_cast<char>(192 + (ch - U'\u0410'));
         else if (ch == U'\u0401') out += static_cast<char>(168);
         else if (ch == U'\u0451') out += static_cast<char>(184);
+        else if (ch == U'\u0406') out += static_cast<char>(178);
+        else if (ch == U'\u0456') out += static_cast<char>(179);
         else if (ch == U'\u00A9') out += static_cast<char>(169);
+        else if (ch == U'\u00AE') out += static_cast<char>(174);
+        else if (ch == U'\u2116') out += static_cast<char>(185);
+        else if (ch == U'\u0080') out += static_cast<char>(128);
         else out += '?';
     }
     return out;
@@ -109,7 +114,7 @@ std::string windows_1251(const std::u32string& text)
 Canvas font_sheet(const ArtSheets& s)
 {
     const int scale = 4, cell = 8 * scale + 1, left = 40;
-    Canvas canvas = make_canvas(8 + 46 * 16 + 8, 14 * cell + 300, backdrop);
+    Canvas canvas = make_canvas(8 + 46 * 16 + 8, 14 * cell + 340, backdrop);
     fill_rect(canvas, left - 1, 7, 16 * cell + 1, 14 * cell + 1, grid_colour);
     for (int code = font_first_code; code < 256; ++code) {
         const int g = code - font_first_code;
@@ -129,6 +134,9 @@ Canvas font_sheet(const ArtSheets& s)
         "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG!",
         "0123456789 +-*/=<>()[]{} @#$%&_ \"'`^~|\\ ?!.,:;",
         "Moves   0042  Pushes  0007  Lives   003",
+        // Shapes that must not be taken for one another.
+        windows_1251(U"Il1| ,.;: \u0417\u042d \u0437\u044d \u0406\u0456 \u0426\u0429\u0446\u0449 "
+                     U"\u0428\u0448 \u00a9 \u00ae \u2116 \u0080"),
         windows_1251(U"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u044d\u0442\u0438\u0445 "
                      U"\u043c\u044f\u0433\u043a\u0438\u0445 \u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a"
                      U"\u0438\u0445 \u0431\u0443\u043b\u043e\u043a."),
@@ -136,7 +144,7 @@ Canvas font_sheet(const ArtSheets& s)
                      U"\u041e\u041f\u0420\u0421\u0422\u0423\u0424\u0425\u0426\u0427\u0428\u0429\u042a\u042b\u042c"
                      U"\u042d\u042e\u042f \u00a9"),
     };
-    const int colours[] = {22, 6, 20, 11, 10, 25};
+    const int colours[] = {22, 6, 20, 11, 7, 10, 25};
     for (size_t i = 0; i < std::size(samples); ++i) {
         draw_label(canvas, s, 8, y, samples[i], palette_colour(colours[i]), 1);
         draw_label(canvas, s, 8, y + 12, samples[i], palette_colour(colours[i]), 2);

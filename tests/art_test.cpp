@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -141,7 +142,6 @@ TEST(Art, TalkingFramesDifferFromTheirPosesOnlyAtTheMouth)
     const std::vector<std::pair<int, int>> pairs = {
         {talk_frames + 5, pose_frames + 5}, {talk_frames + 4, pose_frames + 4}, {talk_frames + 3, pose_frames + 3},
         {talk_frames + 2, pose_frames + 2}, {talk_frames + 1, pose_frames + 1}, {talk_frames + 0, pose_frames + 0},
-        {cheer_frames + 0, cheer_frames + 1},  // cheering: mouth open, then closed
     };
     for (const auto& [open, closed] : pairs) {
         const Box box = differences(frame(open), frame(closed));
@@ -150,6 +150,47 @@ TEST(Art, TalkingFramesDifferFromTheirPosesOnlyAtTheMouth)
         EXPECT_LE(box.bottom - box.top, 2) << "frame " << open;
         EXPECT_GE(box.top, 4) << "frame " << open;
         EXPECT_LE(box.bottom, 10) << "frame " << open;
+    }
+}
+
+// Cheering is a hop with the arms up: both frames hold their hands up in
+// the top corners, beside the head, and cheer 0 is more than cheer 1 with
+// the mouth open: it is lifted off the floor (its bottom row empty).
+TEST(Art, CheerFramesHopWithTheArmsRaised)
+{
+    for (const int f : {cheer_frames, cheer_frames + 1}) {
+        const Frame image = frame(f);
+        const auto ink_in = [&](int first_column, int last_column) {
+            for (int row = 0; row < 2; ++row)
+                for (int column = first_column; column <= last_column; ++column)
+                    if (image[static_cast<size_t>(row * 16 + column)] != 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(ink_in(0, 2) && ink_in(13, 15)) << "cheer " << f - cheer_frames << " keeps both hands up";
+    }
+    EXPECT_TRUE(row_empty(frame(cheer_frames), 15));
+    EXPECT_FALSE(row_empty(frame(cheer_frames + 1), 15));
+    const Box box = differences(frame(cheer_frames), frame(cheer_frames + 1));
+    EXPECT_GT(box.bottom - box.top, 8);
+    EXPECT_GT(box.right - box.left, 8);
+}
+
+// A walk bobs: in the two strides of each direction the head is a pixel
+// lower than in the first frame, while the feet stay on the floor.
+TEST(Art, WalkingBobsOnePixel)
+{
+    const auto top_row = [](const Frame& image) {
+        int row = 0;
+        while (row < 16 && row_empty(image, row)) ++row;
+        return row;
+    };
+    for (int direction = 0; direction < 4; ++direction) {
+        const int first = walk_frames + 3 * direction;
+        for (int k = 0; k < 3; ++k) {
+            const Frame image = frame(first + k);
+            EXPECT_EQ(top_row(image), k == 0 ? 0 : 1) << "walk " << 3 * direction + k;
+            EXPECT_FALSE(row_empty(image, 15)) << "walk " << 3 * direction + k;
+        }
     }
 }
 
@@ -192,12 +233,16 @@ TEST(Art, TilesKeepTheRolesTheScenesRelyOn)
             for (int column = 0; column < 16; ++column)
                 EXPECT_EQ(tile_pixel(tile_flowers + flower, column, row),
                           tile_pixel(tile_grass_source, (column + 6) % 16, row));
-    // Water: black sky above the wave, and at the bottom the moat's own blue,
-    // which the moat's fill below carries on.
+    // Water: black sky above the wave, the wave's texture in rows 0-7 only,
+    // and from row 8 down the moat's own plain blue, which the moat's fill
+    // below carries on.
+    std::set<uint8_t> wave_colours;
     for (int column = 0; column < 16; ++column) {
         EXPECT_EQ(tile_pixel(tile_water, column, 0), 0);
-        EXPECT_EQ(tile_pixel(tile_water, column, 15), 15);
+        for (int row = 0; row < 8; ++row) wave_colours.insert(tile_pixel(tile_water, column, row));
+        for (int row = 8; row < 16; ++row) EXPECT_EQ(tile_pixel(tile_water, column, row), 15) << "row " << row;
     }
+    EXPECT_GE(wave_colours.size(), 4u);
     // Distinct pictures where the game needs to tell cells apart.
     std::set<std::vector<uint8_t>> distinct;
     for (int tile = 0; tile < 32; ++tile) {
@@ -207,6 +252,76 @@ TEST(Art, TilesKeepTheRolesTheScenesRelyOn)
         distinct.insert(pixels);
     }
     EXPECT_EQ(distinct.size(), 32u);
+}
+
+// The ground is laid as a field of tiles: where two tiles meet, the pixels
+// across the seam differ no more often than neighbouring lines inside the
+// tile do, so the seam does not show as a line.
+TEST(Art, EarthTileJoinsWithoutASeam)
+{
+    const auto differing = [](int column_a, int row_a, int column_b, int row_b, bool across) {
+        int count = 0;
+        for (int k = 0; k < 16; ++k)
+            count += across ? tile_pixel(tile_earth, column_a, k) != tile_pixel(tile_earth, column_b, k)
+                            : tile_pixel(tile_earth, k, row_a) != tile_pixel(tile_earth, k, row_b);
+        return count;
+    };
+    int most_inside_columns = 0, most_inside_rows = 0;
+    for (int k = 0; k < 15; ++k) {
+        most_inside_columns = std::max(most_inside_columns, differing(k, 0, k + 1, 0, true));
+        most_inside_rows = std::max(most_inside_rows, differing(0, k, 0, k + 1, false));
+    }
+    EXPECT_LE(differing(15, 0, 0, 0, true), most_inside_columns);
+    EXPECT_LE(differing(0, 15, 0, 0, false), most_inside_rows);
+}
+
+// The slanted exit signs are the upright word in italics: every row of it
+// is the upright row moved sideways, by at most one pixel more than the row
+// below, by three pixels in all from the baseline to the top, one way on
+// style 1 and the other way on style 2.
+TEST(Art, SlantedExitSignsLeanTheUprightWord)
+{
+    const auto row_of = [](int tile, int row) {
+        std::vector<uint8_t> pixels;
+        for (int column = 0; column < 16; ++column) pixels.push_back(tile_pixel(tile, column, row));
+        return pixels;
+    };
+    // How far a row of the upright word is moved (right positive) to give `row`; 99 if by no shift.
+    const auto shift_of = [&](int tile, int row) {
+        const std::vector<uint8_t> upright = row_of(tile_exit, row), slanted = row_of(tile, row);
+        for (int shift = -4; shift <= 4; ++shift) {
+            bool same = true;
+            for (int column = 0; column < 16 && same; ++column) {
+                const int from = column - shift;
+                same = slanted[static_cast<size_t>(column)] == (from >= 0 && from < 16 ? upright[static_cast<size_t>(from)] : 0);
+            }
+            if (same) return shift;
+        }
+        return 99;
+    };
+    int first_row = -1, last_row = -1;  // the rows the word's letters stand on
+    for (int row = 0; row < 16; ++row) {
+        const std::vector<uint8_t> pixels = row_of(tile_exit, row);
+        if (std::count(pixels.begin(), pixels.end(), uint8_t{6}) == 0) continue;  // no yellow letter here
+        if (first_row < 0) first_row = row;
+        last_row = row;
+    }
+    ASSERT_GE(last_row - first_row, 6);
+    for (const auto& [style, lean] : {std::pair{1, 1}, std::pair{2, -1}}) {
+        const int tile = tile_exit + style;
+        for (int row = 0; row < 16; ++row)
+            if (row < first_row || row > last_row) {
+                EXPECT_EQ(row_of(tile, row), row_of(tile_exit, row)) << "row " << row;
+            }
+        int previous = shift_of(tile, last_row);
+        for (int row = last_row - 1; row >= first_row; --row) {
+            const int shift = shift_of(tile, row);
+            ASSERT_NE(shift, 99) << "style " << style << ", row " << row << " is not the upright row moved";
+            EXPECT_TRUE(lean * (shift - previous) == 0 || lean * (shift - previous) == 1) << "style " << style << ", row " << row;
+            previous = shift;
+        }
+        EXPECT_EQ(lean * (shift_of(tile, first_row) - shift_of(tile, last_row)), 3) << "style " << style;
+    }
 }
 
 // Row 6 is the baseline. Of the printable ASCII, only the descenders of
@@ -222,8 +337,8 @@ TEST(Art, FontDescendersAreOnlyOnRowSeven)
 }
 
 // An even font: capitals and digits the full height from row 0 to the
-// baseline, small letters without ascenders from row 2, and a blank last
-// column so that letters drawn 8 pixels apart never touch.
+// baseline, small letters without ascenders from row 2, and in every glyph
+// a blank last column so that letters drawn 8 pixels apart never touch.
 TEST(Art, FontLettersShareTheirHeightsAndKeepApart)
 {
     auto ink_on = [](uint8_t code, int row) { return glyph(code)[row] != 0; };
@@ -236,13 +351,29 @@ TEST(Art, FontLettersShareTheirHeightsAndKeepApart)
         const auto code = static_cast<uint8_t>(*c);
         EXPECT_TRUE(!ink_on(code, 0) && !ink_on(code, 1) && ink_on(code, 2) && ink_on(code, 6)) << "glyph '" << *c << "'";
     }
-    for (int code = 33; code < 256; ++code) {
-        const bool letter = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-                            (code >= 'a' && code <= 'z') || code >= 192;
-        if (!letter) continue;
+    for (int code = 32; code < 256; ++code)
         for (int row = 0; row < 8; ++row)
             EXPECT_EQ(glyph(static_cast<uint8_t>(code))[row] & 0x01, 0) << "glyph " << code << ", row " << row;
-    }
+}
+
+// Glyphs a reader could take for one another are kept pixels apart: the box
+// of the codes without a glyph from every glyph, and the lookalike pairs.
+TEST(Art, FontLookalikesArePixelsApart)
+{
+    const auto distance = [](int a, int b) {
+        int count = 0;
+        for (int row = 0; row < 8; ++row)
+            count += std::popcount(static_cast<unsigned>(glyph(static_cast<uint8_t>(a))[row] ^ glyph(static_cast<uint8_t>(b))[row]));
+        return count;
+    };
+    for (int code = 32; code < 256; ++code)
+        if (code < 128 || code > 159) {
+            EXPECT_GE(distance(128, code), 6) << "glyph " << code;
+        }
+    const int ze = 199, e = 221, small_ze = 231, small_e = 253;  // З Э з э
+    EXPECT_GE(distance(ze, e), 3);
+    EXPECT_GE(distance(small_ze, small_e), 3);
+    EXPECT_GE(distance('I', 'l'), 3);
 }
 
 TEST(Art, FontCoversEveryCodeWithItsOwnGlyph)
@@ -257,13 +388,14 @@ TEST(Art, FontCoversEveryCodeWithItsOwnGlyph)
     // 128-159: one outlined box, the same for every code.
     for (int code = 129; code < 160; ++code) EXPECT_EQ(glyph_of(code), glyph_of(128)) << code;
     EXPECT_NE(glyph_of(128), blank);
-    // 127: diagonal stripes across the whole cell.
-    for (int row = 1; row < 8; ++row) {
-        const uint8_t above = glyph(127)[row - 1], here = glyph(127)[row];
+    // 127: diagonal stripes down the cell: every row has ink, and each ink
+    // pixel carries on the stripe of the row above, one column to its right.
+    for (int row = 0; row < 8; ++row) {
+        const uint8_t here = glyph(127)[row];
         EXPECT_NE(here, 0);
-        EXPECT_TRUE(here == static_cast<uint8_t>((above >> 1) | (above << 7)) ||
-                    here == static_cast<uint8_t>((above << 1) | (above >> 7)))
-            << "row " << row;
+        if (row > 0) {
+            EXPECT_EQ(here & 0xFC & ~(glyph(127)[row - 1] << 1), 0) << "row " << row;
+        }
     }
     // Everything printable has ink, and the copyright sign, the Cyrillic
     // letters and the Latin letters are glyphs of their own, not the box.

@@ -32,6 +32,16 @@ void draw_indexed(Canvas& canvas, const uint8_t* image, int stride, int width, i
         }
 }
 
+Canvas scaled(const Canvas& canvas, int factor)
+{
+    Canvas out = make_canvas(canvas.width * factor, canvas.height * factor, 0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.pixels[static_cast<size_t>(y * out.width + x)] =
+                canvas.pixels[static_cast<size_t>(y / factor * canvas.width + x / factor)];
+    return out;
+}
+
 void draw_label(Canvas& canvas, const ArtSheets& sheets, int x, int y, const std::string& text, uint32_t colour,
                 int scale)
 {

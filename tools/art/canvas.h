@@ -28,6 +28,9 @@ void fill_rect(Canvas& canvas, int x, int y, int width, int height, uint32_t col
 void draw_indexed(Canvas& canvas, const uint8_t* image, int stride, int width, int height, int x, int y, int scale,
                   bool see_through);
 
+// The canvas with every pixel a factor x factor square.
+Canvas scaled(const Canvas& canvas, int factor);
+
 // Text in the game's own font; (x, y) is the top left of the first cell.
 void draw_label(Canvas& canvas, const ArtSheets& sheets, int x, int y, const std::string& text, uint32_t colour,
                 int scale = 1);

@@ -2,11 +2,15 @@
 // desktop icons made from the standing frame.
 //
 //   pellmora_preview_art ART_FOLDER OUT_FOLDER          tiles.png, sprites.png,
-//                                                       font.png, logo.png, scenes.png
+//                                                       font.png, logo.png, scenes.png,
+//                                                       worlds.png, worlds/world_NN.png
 //   pellmora_preview_art --icons ART_FOLDER OUT_FOLDER  pellmora2-16.png .. pellmora2-256.png
 //
 // It reads the text art itself (through the converter's own code), so the
-// sheets show the art as it stands now, without a rebuild of the game.
+// sheets show the art as it stands now. The worlds are drawn by the game's
+// own code with the art compiled into it (the build makes both from the
+// same files): all 34 at 1x in worlds.png and each at 3x, as a window at
+// scale 3 shows it, in worlds/.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +18,7 @@
 #include "tools/art/art_reader.h"
 #include "tools/art/canvas.h"
 #include "tools/art/preview_scenes.h"
+#include "tools/art/preview_worlds.h"
 
 namespace {
 
@@ -215,6 +220,14 @@ int main(int argc, char** argv)
         ok = save(out_folder, "font.png", font_sheet(sheets)) && ok;
         ok = save(out_folder, "logo.png", logo_sheet(sheets)) && ok;
         ok = save(out_folder, "scenes.png", scenes_sheet(sheets)) && ok;
+        const std::vector<Canvas> worlds = world_screens();
+        ok = !worlds.empty() && save(out_folder, "worlds.png", worlds_sheet(worlds, sheets)) && ok;
+        std::filesystem::create_directories(out_folder / "worlds", code);
+        for (size_t i = 0; i < worlds.size(); ++i) {
+            const std::string number = std::to_string(i + 1);
+            const std::string name = "worlds/world_" + std::string(number.size() < 2 ? "0" : "") + number + ".png";
+            ok = save(out_folder, name, scaled(worlds[i], 3)) && ok;
+        }
     }
     return ok ? 0 : 1;
 }

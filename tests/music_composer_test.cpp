@@ -116,7 +116,7 @@ TEST(MusicComposer, DamagedSongsAreRejectedNamingFileLineAndFault)
          "bad.song:4: expected an effect of three hex digits such as C20, or ..., found 'CG0'"},
         {"title T\n" + row, "bad.song:2: a row outside a pattern (start one with 'pattern <name>')"},
         {head + row + "pattern spare\norder a\n", "bad.song:5: pattern 'spare' is not in the order"},
-        {head + row + "order a nope\n", "bad.song:5: the order names an unknown pattern 'nope'"},
+        {head + row + "order a nope\n", "bad.song:5: the order names an unknown pattern or section 'nope'"},
         {head + row + "order a a\nloop 2\n", "bad.song:6: loop position 2 is past the end of the order"},
         {"instrument 01 lead sine\npattern a\n" + row + "order a\n", "bad.song:1: the song has no title line"},
         {head + row, "bad.song:1: the song has no order line"},

@@ -20,6 +20,14 @@ constexpr int default_tempo = 125;    // beats a minute when a module starts
 // How an instrument's sample is synthesised.
 enum class Wave { sine, triangle, saw, square, pulse, organ, kick, snare, hat };
 
+// What an instrument plays in the tune, for the soundtrack report: the one
+// lead, the bass, and the drums (kick, snare and hat waves are drums of their
+// kind unless told otherwise; a pitched "tick" can be a hat).
+enum class Part { none, lead, bass, kick, snare, hat };
+
+// What a section of the order is to the tune's form.
+enum class SectionRole { theme, variation, contrast, link };
+
 struct InstrumentSettings {
     int line = 0;                 // where it is defined, for messages
     std::string name;             // at most 22 characters
@@ -41,6 +49,8 @@ struct InstrumentSettings {
     double noise = 0;             // snare: share of noise, percent
     double length_ms = 0;         // drums: how long the hit rings
     int rate_period = 428;        // the note a drum is meant for (C-2 unless told)
+    Part part = Part::none;       // set by part=, or by a drum wave
+    bool part_given = false;      // part= was written
 };
 
 // One cell of a pattern: note as a period (0 for none), instrument 0..31,
@@ -61,6 +71,15 @@ struct Pattern {
     std::array<Row, pattern_rows> rows{};
 };
 
+// A named run of patterns that the order can play as one: a theme, its
+// variation, a contrasting section or a link (an intro, a turnaround, a break).
+struct Section {
+    int line = 0;
+    std::string name;
+    SectionRole role = SectionRole::theme;
+    std::vector<int> patterns;    // indices into `patterns`
+};
+
 struct Song {
     std::string path;             // for messages
     std::string title;            // at most 20 characters
@@ -71,6 +90,12 @@ struct Song {
     std::vector<Pattern> patterns;
     std::vector<int> order;       // indices into `patterns`
     int loop = 0;                 // the order position the song returns to
+    std::vector<Section> sections;
+    // For each order position: the section it is played as (-1 for a pattern
+    // named in the order by itself) and the order entry it comes from, so
+    // that "A A" is two plays of section A.
+    std::vector<int> order_section;
+    std::vector<int> order_entry;
 };
 
 // ProTracker periods of C-1 .. B-3 (finetune 0).

@@ -23,6 +23,8 @@ struct Parser {
     int last_row = -1;
     std::map<std::string, int> pattern_index;
     std::vector<std::string> order_names;
+    std::vector<std::vector<std::string>> section_pattern_names;  // as written, one list a section
+    std::string loop_name;        // a loop line naming a section or pattern
     int loop_line = 0;
     int order_line = 0;
 
@@ -93,6 +95,8 @@ bool is_name(std::string_view text)
 
 constexpr std::string_view wave_names[] = {"sine", "triangle", "saw", "square", "pulse",
                                            "organ", "kick", "snare", "hat"};
+constexpr std::string_view part_names[] = {"none", "lead", "bass", "kick", "snare", "hat"};
+constexpr std::string_view role_names[] = {"theme", "variation", "contrast", "link"};
 
 bool is_drum(Wave wave)
 {
@@ -102,7 +106,7 @@ bool is_drum(Wave wave)
 // The settings each kind of instrument takes, beside volume and finetune.
 bool setting_allowed(Wave wave, std::string_view key)
 {
-    if (key == "volume" || key == "finetune") return true;
+    if (key == "volume" || key == "finetune" || key == "part") return true;
     switch (wave) {
     case Wave::kick: return key == "start" || key == "end" || key == "length" || key == "rate";
     case Wave::snare: return key == "tone" || key == "noise" || key == "length" || key == "rate";
@@ -127,6 +131,15 @@ bool parse_setting(Parser& p, InstrumentSettings& settings, std::string_view wor
     if (!setting_allowed(settings.wave, key)) {
         return p.fail("a " + std::string(wave_names[static_cast<int>(settings.wave)]) +
                       " instrument has no setting '" + key + "'");
+    }
+    if (key == "part") {
+        const auto part = std::find(std::begin(part_names), std::end(part_names), value);
+        if (part == std::end(part_names)) {
+            return p.fail("part must be lead, bass, kick, snare, hat or none, found '" + std::string(value) + "'");
+        }
+        settings.part = static_cast<Part>(part - std::begin(part_names));
+        settings.part_given = true;
+        return true;
     }
     if (key == "rate") {
         const uint16_t period = period_of_note(value);
@@ -198,15 +211,18 @@ bool parse_instrument(Parser& p, const std::vector<std::string_view>& words)
     settings.wave = static_cast<Wave>(wave - std::begin(wave_names));
     // Drums ring for a fixed time; their defaults suit a hit played at C-2 (kick) or C-3.
     if (settings.wave == Wave::kick) {
+        settings.part = Part::kick;
         settings.start_hz = 160;
         settings.end_hz = 50;
         settings.length_ms = 180;
     } else if (settings.wave == Wave::snare) {
+        settings.part = Part::snare;
         settings.tone_hz = 190;
         settings.noise = 70;
         settings.length_ms = 160;
         settings.rate_period = 214;
     } else if (settings.wave == Wave::hat) {
+        settings.part = Part::hat;
         settings.length_ms = 50;
         settings.rate_period = 214;
     }
@@ -353,6 +369,22 @@ bool parse_line(Parser& p, std::string_view raw)
         p.last_row = -1;
         return true;
     }
+    if (keyword == "section") {
+        if (words.size() < 4 || !is_name(words[1])) {
+            return p.fail("expected: section <name> <theme, variation, contrast or link> <pattern> ...");
+        }
+        const auto role = std::find(std::begin(role_names), std::end(role_names), words[2]);
+        if (role == std::end(role_names)) {
+            return p.fail("a section is a theme, variation, contrast or link, found '" + std::string(words[2]) + "'");
+        }
+        for (const Section& other : p.song.sections) {
+            if (other.name == words[1]) return p.fail("section '" + other.name + "' is defined twice");
+        }
+        p.song.sections.push_back(Section{p.line, std::string(words[1]),
+                                          static_cast<SectionRole>(role - std::begin(role_names)), {}});
+        p.section_pattern_names.emplace_back(words.begin() + 3, words.end());
+        return true;
+    }
     if (keyword == "order") {
         if (words.size() < 2) return p.fail("expected: order <pattern> ...");
         if (p.order_line == 0) p.order_line = p.line;
@@ -360,8 +392,11 @@ bool parse_line(Parser& p, std::string_view raw)
         return true;
     }
     if (keyword == "loop") {
-        if (words.size() != 2 || !parse_int(words[1], p.song.loop) || p.song.loop < 0) {
-            return p.fail("expected: loop <order position, counted from 0>");
+        p.loop_name.clear();
+        if (words.size() == 2 && !std::isdigit(static_cast<unsigned char>(words[1][0]))) {
+            p.loop_name = std::string(words[1]);
+        } else if (words.size() != 2 || !parse_int(words[1], p.song.loop) || p.song.loop < 0) {
+            return p.fail("expected: loop <order position, counted from 0, or a section or pattern>");
         }
         p.loop_line = p.line;
         return true;
@@ -381,18 +416,75 @@ bool check_song(Parser& p)
         p.line = 1;
         return p.fail("the song has no order line");
     }
-    if (static_cast<int>(p.order_names.size()) > max_orders) return p.fail("the order holds at most 127 patterns");
+    // Sections name patterns that may be defined after them.
+    std::map<std::string, int> section_index;
+    for (std::size_t s = 0; s < p.song.sections.size(); ++s) {
+        Section& section = p.song.sections[s];
+        p.line = section.line;
+        if (p.pattern_index.count(section.name) != 0) {
+            return p.fail("section '" + section.name + "' has the name of a pattern");
+        }
+        for (const std::string& name : p.section_pattern_names[s]) {
+            const auto found = p.pattern_index.find(name);
+            if (found == p.pattern_index.end()) {
+                return p.fail("section '" + section.name + "' names an unknown pattern '" + name + "'");
+            }
+            section.patterns.push_back(found->second);
+        }
+        section_index[section.name] = static_cast<int>(s);
+    }
+
+    p.line = p.order_line;
     std::set<int> used;
-    for (const std::string& name : p.order_names) {
+    std::set<int> sections_used;
+    std::map<std::string, int> first_position;  // of each name in the order
+    for (std::size_t entry = 0; entry < p.order_names.size(); ++entry) {
+        const std::string& name = p.order_names[entry];
+        first_position.emplace(name, static_cast<int>(p.song.order.size()));
+        auto play = [&](int pattern, int section) {
+            p.song.order.push_back(pattern);
+            p.song.order_section.push_back(section);
+            p.song.order_entry.push_back(static_cast<int>(entry));
+            used.insert(pattern);
+        };
+        if (const auto section = section_index.find(name); section != section_index.end()) {
+            for (const int pattern : p.song.sections[section->second].patterns) play(pattern, section->second);
+            sections_used.insert(section->second);
+            continue;
+        }
         const auto found = p.pattern_index.find(name);
-        if (found == p.pattern_index.end()) return p.fail("the order names an unknown pattern '" + name + "'");
-        p.song.order.push_back(found->second);
-        used.insert(found->second);
+        if (found == p.pattern_index.end()) {
+            return p.fail("the order names an unknown pattern or section '" + name + "'");
+        }
+        play(found->second, -1);
+    }
+    if (static_cast<int>(p.song.order.size()) > max_orders) return p.fail("the order holds at most 127 patterns");
+    for (std::size_t s = 0; s < p.song.sections.size(); ++s) {
+        if (sections_used.count(static_cast<int>(s)) == 0) {
+            p.line = p.song.sections[s].line;
+            return p.fail("section '" + p.song.sections[s].name + "' is not in the order");
+        }
     }
     for (const Pattern& pattern : p.song.patterns) {
         if (used.count(p.pattern_index[pattern.name]) == 0) {
             p.line = pattern.line;
             return p.fail("pattern '" + pattern.name + "' is not in the order");
+        }
+    }
+    if (!p.loop_name.empty()) {
+        p.line = p.loop_line;
+        const auto found = first_position.find(p.loop_name);
+        if (found == first_position.end()) {
+            return p.fail("the loop names '" + p.loop_name + "', which the order does not play");
+        }
+        p.song.loop = found->second;
+    }
+    int leads = 0;
+    for (int number = 1; number <= max_instruments; ++number) {
+        if (!p.song.defined[number] || p.song.instruments[number].part != Part::lead) continue;
+        if (++leads > 1) {
+            p.line = p.song.instruments[number].line;
+            return p.fail("a song has one lead (part=lead)");
         }
     }
     if (p.song.loop >= static_cast<int>(p.song.order.size())) {

@@ -38,17 +38,19 @@ bool loop_timing(std::span<const uint8_t> module, int rate, LoopTiming& timing, 
     int row = 0;
     int64_t frame = 0;
     std::map<std::pair<int, int>, int64_t> seen;  // (position, row) -> frame it started
+    std::vector<int64_t> position_frames(static_cast<std::size_t>(length), -1);
     while (true) {
         if (position >= length) {
-            timing = LoopTiming{false, 0, frame};
+            timing = LoopTiming{false, 0, frame, position_frames};
             return true;
         }
         const auto here = std::make_pair(position, row);
         if (const auto found = seen.find(here); found != seen.end()) {
-            timing = LoopTiming{true, found->second, frame};
+            timing = LoopTiming{true, found->second, frame, position_frames};
             return true;
         }
         seen[here] = frame;
+        if (position_frames[position] < 0) position_frames[position] = frame;
 
         const std::size_t at = header_bytes + pattern_bytes * module[952 + position] + 16 * row;
         int delay = 0;

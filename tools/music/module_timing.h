@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 struct LoopTiming {
     bool loops = false;        // the tune jumps back by itself; false when it ends
     int64_t target_frame = 0;  // output frame where the part that repeats first starts
     int64_t loop_frame = 0;    // output frame where it starts again (or where the tune ends)
+    // Output frame where each order position is first reached (-1 for one
+    // never played), the composer's loop jump included as the last.
+    std::vector<int64_t> position_frames;
 };
 
 // Frames of output a tick lasts at `tempo`, as the mixing library counts

@@ -2,11 +2,6 @@
 // game (22,050 Hz, unsigned 8-bit, mono, 512-frame buffer) into a WAV file,
 // faster than real time, or checks that tunes loop cleanly at sound levels
 // that neither clip nor vanish.
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,75 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "mixer_render.h"
 #include "module_build.h"
 #include "module_timing.h"
 #include "sound_compare.h"
 
 namespace {
 
-constexpr int rate = 22050;
-
-std::vector<uint8_t> captured;
-std::size_t wanted = 0;
-
-void capture(void*, Uint8* stream, int length)
-{
-    if (captured.size() < wanted) captured.insert(captured.end(), stream, stream + length);
-}
-
-// The disk driver writes to nowhere and waits for nothing, so the mixer runs
-// as fast as it can; its greeting on standard error is kept quiet.
-bool open_mixer()
-{
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    fflush(stderr);
-    const int saved = dup(2);
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 2);
-    const bool opened = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(rate, AUDIO_U8, 1, 512) == 0;
-    dup2(saved, 2);
-    close(quiet);
-    close(saved);
-    if (!opened) std::fprintf(stderr, "pellmora_music_render: no audio: %s\n", SDL_GetError());
-    return opened;
-}
-
-// Plays `module` from its start, looping as the game does, and returns its
-// first `frames` output samples (empty on failure).
-std::vector<uint8_t> render(const std::vector<uint8_t>& module, std::size_t frames)
-{
-    SDL_RWops* stream = SDL_RWFromConstMem(module.data(), static_cast<int>(module.size()));
-    Mix_Music* music = Mix_LoadMUS_RW(stream);
-    if (stream != nullptr) SDL_RWclose(stream);  // closed, so the SDL2 stream behind it goes too
-    if (music == nullptr) {
-        std::fprintf(stderr, "Mix_LoadMUS_RW: %s\n", SDL_GetError());
-        return {};
-    }
-    SDL_LockAudio();
-    captured.clear();
-    wanted = frames;
-    // Both under the lock, so that the capture starts with the tune's first buffer.
-    Mix_PlayMusic(music, -1);
-    Mix_SetPostMix(capture, nullptr);
-    SDL_UnlockAudio();
-    const Uint32 start = SDL_GetTicks();
-    while (true) {
-        SDL_LockAudio();
-        const bool done = captured.size() >= wanted;
-        SDL_UnlockAudio();
-        if (done || SDL_GetTicks() - start > 600000) break;
-        SDL_Delay(2);
-    }
-    SDL_LockAudio();
-    Mix_SetPostMix(nullptr, nullptr);
-    std::vector<uint8_t> out(captured.begin(), captured.begin() + std::min(captured.size(), frames));
-    SDL_UnlockAudio();
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
-    return out;
-}
+constexpr int rate = mixer_rate;
 
 bool read_input(const std::string& path, std::vector<uint8_t>& module)
 {
@@ -260,7 +194,6 @@ int main(int argc, char** argv)
         }
         std::printf("; peak %d of 128, rms %.1f, clipped %.4f%%\n", levels.peak, levels.rms, 100 * levels.clipped);
     }
-    Mix_CloseAudio();
-    SDL_Quit();
+    close_mixer();
     return status;
 }

@@ -1,7 +1,7 @@
 // The listening aid: plays a tune through the same mixer and settings as the
 // game (22,050 Hz, unsigned 8-bit, mono, 512-frame buffer) into a WAV file,
-// faster than real time, or checks that tunes loop cleanly at sound levels
-// that neither clip nor vanish.
+// faster than real time, checks that tunes loop cleanly at sound levels
+// that neither clip nor vanish, or reports on the whole soundtrack.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "mixer_render.h"
 #include "module_build.h"
 #include "module_timing.h"
+#include "report_run.h"
 #include "sound_compare.h"
 
 namespace {
@@ -155,7 +156,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: pellmora_music_render [--seconds N] <tune.song or tune.mod> <out.wav>\n"
-                 "       pellmora_music_render --check <tune.song or tune.mod>...\n");
+                 "       pellmora_music_render --check <tune.song or tune.mod>...\n"
+                 "       pellmora_music_render --report [--ready NN,NN...] <NN_role.song>...\n");
     return 2;
 }
 
@@ -165,6 +167,15 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
+    if (args[0] == "--report") {
+        std::string ready;
+        if (args.size() >= 3 && args[1] == "--ready") {
+            ready = args[2];
+            args.erase(args.begin() + 1, args.begin() + 3);
+        }
+        if (args.size() < 2) return usage();
+        return run_report(std::vector<std::string>(args.begin() + 1, args.end()), ready);
+    }
     if (!open_mixer()) return 1;
     int status = 0;
     if (args[0] == "--check") {

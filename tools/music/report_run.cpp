@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "mixer_render.h"
 #include "module_build.h"
@@ -23,6 +25,9 @@
 #include "report_thresholds.h"
 #include "song_facts.h"
 #include "soundtrack_report.h"
+
+// A worker sends its figures as the bytes of the record.
+static_assert(std::is_trivially_copyable_v<TuneSound>);
 
 namespace {
 
@@ -95,9 +100,11 @@ TuneSound measure_tune(const Input& input, const TuneFacts& facts)
     for (std::size_t g = 0; g < facts.groups.size(); ++g) {
         std::vector<Stretch> stretches;
         for (const int position : facts.groups[g].positions) {
-            const auto& starts = timing.position_frames;
-            stretches.emplace_back(static_cast<std::size_t>(starts[position]),
-                                   static_cast<std::size_t>(starts[position + 1]));
+            const int64_t start = timing.position_frames[position];
+            const int64_t end = timing.position_frames[position + 1];
+            if (start >= 0 && end > start) {
+                stretches.emplace_back(static_cast<std::size_t>(start), std::min(static_cast<std::size_t>(end), frames));
+            }
         }
         sound.group_loudness[g] = loudness(mix, stretches);
     }

@@ -295,6 +295,11 @@ TEST(MusicReportRules, TheSetIsJudgedAmongTheTunesNotPending)
     ASSERT_GE(rules.size(), 2u);
     EXPECT_EQ(rules[0], "02 and 04 share their lead (saw c32 h8 a2 d300 s50) and tempo 102");
     EXPECT_EQ(rules[1], "02 and 04 sound alike: their spectra are 0.0 dB apart, under 2.0");
+
+    // The same tempo line at another speed is another pace: a shuffle at
+    // speed 8 counts three rows a beat.
+    tunes[4].facts.speed = 8;
+    EXPECT_EQ(set_rules()[0], "02 and 04 sound alike: their spectra are 0.0 dB apart, under 2.0");
 }
 
 // The whole report through the mixer on a small song: the bass, a sine that

@@ -67,6 +67,14 @@ std::string lead_register(const TuneFacts& facts)
            midi_name(facts.lead_median) + ": " + register_name(facts.lead_median);
 }
 
+// The tempo line, and the speed when it is not the usual 6.
+std::string tempo_text(const TuneFacts& facts)
+{
+    std::string text = std::to_string(facts.tempo);
+    if (facts.speed != default_speed) text += " at speed " + std::to_string(facts.speed);
+    return text;
+}
+
 std::string joined(const std::vector<std::string>& texts, const char* between)
 {
     std::string out;
@@ -97,7 +105,9 @@ bool tune_facts(const Song& song, int slot, std::size_t module_bytes, TuneFacts&
     facts.slot = slot;
     facts.path = song.path;
     facts.title = song.title;
-    facts.tempo = static_cast<int>(std::lround(song.tempo * static_cast<double>(default_speed) / song.speed));
+    // As written: the speed alone cannot tell four rows a beat from three.
+    facts.tempo = song.tempo;
+    facts.speed = song.speed;
     facts.module_bytes = module_bytes;
     const std::vector<NotePlayed> notes = notes_played(song);
 
@@ -309,9 +319,9 @@ std::vector<Failure> set_failures(const std::vector<Tune>& tunes)
             const Tune& a = *ready[i];
             const Tune& b = *ready[j];
             const std::string pair = slot_name(a.facts.slot) + " and " + slot_name(b.facts.slot);
-            if (!a.facts.lead.empty() && a.facts.lead == b.facts.lead && a.facts.tempo == b.facts.tempo) {
+            if (!a.facts.lead.empty() && a.facts.lead == b.facts.lead && tempo_text(a.facts) == tempo_text(b.facts)) {
                 failures.push_back({a.facts.slot, pair + " share their lead (" + a.facts.lead + ") and tempo " +
-                                                      std::to_string(a.facts.tempo)});
+                                                      tempo_text(a.facts)});
             }
             const double apart = band_distance(a.sound.bands, a.sound.loudness, b.sound.bands, b.sound.loudness);
             if (apart < min_band_distance_db) {
@@ -409,8 +419,8 @@ int print_report(const std::vector<Tune>& tunes)
     for (const Tune& tune : tunes) {
         const TuneFacts& facts = tune.facts;
         bytes += facts.module_bytes;
-        std::printf("| %s %s | %d | %s | %s | %s | %s | %.1f KB |\n", slot_name(facts.slot).c_str(), facts.title.c_str(),
-                    facts.tempo, facts.lead.empty() ? "-" : facts.lead.c_str(), lead_register(facts).c_str(),
+        std::printf("| %s %s | %s | %s | %s | %s | %s | %.1f KB |\n", slot_name(facts.slot).c_str(), facts.title.c_str(),
+                    tempo_text(facts).c_str(), facts.lead.empty() ? "-" : facts.lead.c_str(), lead_register(facts).c_str(),
                     facts.hats.empty() ? "none" : joined(facts.hats, "; ").c_str(), facts.kick_snare.c_str(),
                     static_cast<double>(facts.module_bytes) / 1024);
     }

@@ -33,7 +33,8 @@ struct TuneFacts {
     int slot = 0;
     std::string path;
     std::string title;
-    int tempo = 0;                     // beats a minute, the speed taken in
+    int tempo = 0;                     // the tempo line, beats a minute
+    int speed = default_speed;         // ticks a row; a swung tune may count three rows a beat at 8
     std::string lead;                  // the lead's sound; empty for none
     int lead_low = -1;                 // heard notes of the lead (60 = C4)
     int lead_median = -1;

@@ -334,12 +334,12 @@ TEST(MusicReportRun, MeasuresThePartsAloneAndCountsOnlyTunesNotPending)
         return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str());
     };
 
-    const auto [pending_status, pending_report] = run("");
+    const auto [pending_status, pending_report] = run("--pending 01");
     EXPECT_EQ(pending_status, 0) << pending_report;
     EXPECT_NE(pending_report.find("01 (pending): its bass has 0% of its energy above 150 Hz"), std::string::npos)
         << pending_report;
 
-    const auto [status, report] = run("--ready 01");
+    const auto [status, report] = run("");
     EXPECT_EQ(status, 1) << report;
     // 64 rows at speed 6 and tempo 125; channel 3 is silent; the lead as heard.
     EXPECT_NE(report.find("| 01 world | 7.7 s |"), std::string::npos) << report;

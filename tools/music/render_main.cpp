@@ -157,7 +157,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: pellmora_music_render [--seconds N] <tune.song or tune.mod> <out.wav>\n"
                  "       pellmora_music_render --check <tune.song or tune.mod>...\n"
-                 "       pellmora_music_render --report [--ready NN,NN...] <NN_role.song>...\n");
+                 "       pellmora_music_render --report [--ready NN,NN...] [--pending NN,NN...] <NN_role.song>...\n");
     return 2;
 }
 
@@ -169,12 +169,13 @@ int main(int argc, char** argv)
     if (args.empty()) return usage();
     if (args[0] == "--report") {
         std::string ready;
-        if (args.size() >= 3 && args[1] == "--ready") {
-            ready = args[2];
+        std::string pending;
+        while (args.size() >= 3 && (args[1] == "--ready" || args[1] == "--pending")) {
+            (args[1] == "--ready" ? ready : pending) += args[2] + ",";
             args.erase(args.begin() + 1, args.begin() + 3);
         }
         if (args.size() < 2) return usage();
-        return run_report(std::vector<std::string>(args.begin() + 1, args.end()), ready);
+        return run_report(std::vector<std::string>(args.begin() + 1, args.end()), ready, pending);
     }
     if (!open_mixer()) return 1;
     int status = 0;

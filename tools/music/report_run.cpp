@@ -228,9 +228,10 @@ std::set<int> slots_in(std::string_view text)
 
 }  // namespace
 
-int run_report(const std::vector<std::string>& paths, const std::string& ready)
+int run_report(const std::vector<std::string>& paths, const std::string& ready, const std::string& pending)
 {
-    const std::set<int> pending = slots_in(pending_recomposition);
+    std::set<int> waiting = slots_in(pending_recomposition);
+    waiting.merge(slots_in(pending));
     const std::set<int> made_ready = slots_in(ready);
     std::vector<Input> inputs(paths.size());
     std::vector<Tune> tunes(paths.size());
@@ -247,7 +248,7 @@ int run_report(const std::vector<std::string>& paths, const std::string& ready)
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        tunes[i].pending = pending.count(slot) != 0 && made_ready.count(slot) == 0;
+        tunes[i].pending = waiting.count(slot) != 0 && made_ready.count(slot) == 0;
     }
     if (!measure_all(inputs, tunes)) return 1;
     return print_report(tunes) == 0 ? 0 : 1;

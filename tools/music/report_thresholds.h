@@ -49,4 +49,4 @@ constexpr int register_high_above_midi = 84;   // C6
 // at the tunes not listed here (the counts across the set wait until none is
 // pending). When a tune is recomposed, its slot leaves this list; the
 // finished soundtrack has it empty.
-constexpr std::string_view pending_recomposition = "01 02 03 04 05 06 07 08 09 10 11 12 13 14";
+constexpr std::string_view pending_recomposition = "";

@@ -1,7 +1,11 @@
-// Program entry. The command line is ignored.
+// Program entry. --help and --version answer and end; any other argument is
+// ignored and the game starts.
+#include "shell/command_line.h"
 #include "shell/shell.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const CommandLineAnswer answer = read_command_line(argc, argv);
+    if (answer != CommandLineAnswer::start_game) return answer_command_line(answer);
     return run_program();
 }

@@ -69,7 +69,7 @@ bool start_up()
         std::fprintf(stderr, "Failed to open screen!\n");
         return false;
     }
-    SDL_WM_SetCaption("Pellmora 2 v1.02", "Pellmora2");
+    SDL_WM_SetCaption(game_title, "Pellmora2");
     show_icon_caption("Pellmora2");
     SDL_ShowCursor(SDL_DISABLE);
 

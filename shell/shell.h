@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The game's name and version: the window caption, and what --version prints.
+constexpr const char* game_title = "Pellmora 2 v1.02";
+
 // The whole program: start-up, title and play, shutdown. Returns the exit code.
 int run_program();
 

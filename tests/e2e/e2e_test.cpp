@@ -113,11 +113,12 @@ class EndToEnd : public ::testing::Test {
 protected:
     Session session;
 
-    void start(const std::vector<std::string>& environment = {}, const std::vector<uint8_t>& save_file = {})
+    void start(const std::vector<std::string>& environment = {}, const std::vector<uint8_t>& save_file = {},
+               const std::vector<std::string>& arguments = {})
     {
         std::string error;
         ASSERT_TRUE(start_x_server(session, error)) << error;
-        ASSERT_TRUE(start_game(session, environment, error)) << error;
+        ASSERT_TRUE(start_game(session, environment, error, arguments)) << error;
         if (!save_file.empty()) {
             std::ofstream file(session.folder + "/Pellmora2.sav", std::ios::binary);
             file.write(reinterpret_cast<const char*>(save_file.data()), static_cast<std::streamsize>(save_file.size()));
@@ -169,6 +170,19 @@ TEST_F(EndToEnd, TheWindowHasItsCaptionsAndEscapeOnTheTitleLeavesAFreshSaveFile)
     expect_exit(0);
     EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame)), "none")
         << "expected a 246-byte file with world 1, windowed, and the built-in Hall of Fame";
+}
+
+TEST_F(EndToEnd, ArgumentsOtherThanHelpAndVersionAreIgnored)
+{
+    start({}, {}, {"--fullscreen", "-h", "--Version", "world_05"});
+    EXPECT_EQ(window_caption(session), caption);
+    EXPECT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 5000))
+        << "expected the title screen's sign in palette colour 15";
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    EXPECT_EQ(game_file(session, "stdout.txt").size(), 0u) << "expected no usage or version printed";
+    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame)), "none")
+        << "expected the windowed game's fresh save file, as without arguments";
 }
 
 TEST_F(EndToEnd, PlayingTwoWorldsAndSavingKeepsWorld3AfterTheWindowIsClosed)

@@ -115,7 +115,8 @@ bool start_x_server(Session& session, std::string& error)
     return session.display != nullptr;
 }
 
-bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error)
+bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error,
+                const std::vector<std::string>& arguments)
 {
     char pattern[] = "/tmp/pellmora-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -125,7 +126,9 @@ bool start_game(Session& session, const std::vector<std::string>& environment, s
     session.folder = pattern;
     std::vector<std::string> variables{"DISPLAY=" + display_name(session), "SDL_AUDIODRIVER=dummy"};
     variables.insert(variables.end(), environment.begin(), environment.end());
-    session.game = spawn({PELLMORA_BINARY}, variables, session.folder, session.folder + "/stdout.txt",
+    std::vector<std::string> argv{PELLMORA_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    session.game = spawn(argv, variables, session.folder, session.folder + "/stdout.txt",
                          session.folder + "/stderr.txt");
     return session.game > 0;
 }

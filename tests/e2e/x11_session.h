@@ -25,8 +25,10 @@ struct Session {
 bool start_x_server(Session& session, std::string& error);
 
 // Starts the game binary in a new empty folder with the given extra
-// environment ("NAME=value"); audio goes to the dummy driver unless set.
-bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error);
+// environment ("NAME=value") and arguments; audio goes to the dummy driver
+// unless set.
+bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error,
+                const std::vector<std::string>& arguments = {});
 
 // Waits until a top-level window with exactly this caption exists.
 bool wait_for_window(Session& session, const std::string& caption, int timeout_ms);

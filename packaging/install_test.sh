@@ -34,6 +34,10 @@ exec_line=$(grep '^Exec=' "$desktop")
   fail "expected the launcher and the game, both executable, in $prefix/bin"
 grep -qx "Icon=$app_id" "$desktop" || fail "expected the entry's icon to be $app_id"
 
+for page in pellmora2.6 pellmora2-desktop.6; do
+  [ -f "$prefix/share/man/man6/$page" ] || fail "expected the manual page $page in $prefix/share/man/man6"
+done
+
 # An icon is a PNG file whose header gives its width and height.
 for size in 16 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png

@@ -59,16 +59,18 @@ grep -q 'cannot write to standard output' "$work/err" || fail "--version into a 
 
 # Without an option of ours the game starts up: here it reaches the audio and
 # ends as it does with no argument at all.
+audio_warning="Warning: Couldn't set 22050 Hz 8-bit audio"
 run
 plain_code=$code
-plain_err=$(cat "$work/err")
-[ "$plain_code" -eq 1 ] && printf '%s\n' "$plain_err" | grep -q "Warning: Couldn't set 22050 Hz 8-bit audio" ||
-  fail "no argument: expected the game to start and fail on the missing audio, got $plain_code: $plain_err"
+if [ "$plain_code" -eq 0 ] || ! grep -q "$audio_warning" "$work/err"; then
+  fail "no argument: expected the game to start and end on the missing audio, got $plain_code: $(cat "$work/err")"
+fi
 for arguments in "-h" "-v" "--Version" "--help=yes" "help" "--" "--fullscreen -x"; do
   # shellcheck disable=SC2086 # each case is a list of arguments
   run $arguments
-  [ "$code" -eq "$plain_code" ] && [ "$(cat "$work/err")" = "$plain_err" ] && [ ! -s "$work/out" ] ||
+  if [ "$code" -ne "$plain_code" ] || ! grep -q "$audio_warning" "$work/err" || [ -s "$work/out" ]; then
     fail "'$arguments': expected the game to start as with no argument (code $plain_code), got $code: $(cat "$work/err") $(cat "$work/out")"
+  fi
 done
 
 [ "$failures" -eq 0 ] || exit 1

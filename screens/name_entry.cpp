@@ -57,6 +57,7 @@ void enter_name()
     int length = 0;
     int cursor_x = name_left;
     bool key_held = false;
+    bool ended_on_key = false;  // Return, keypad Enter or the ninth character
     uint32_t ticks = 0;
     set_unicode_translation(true);
     // A key-down still in the record from before must not count as a character.
@@ -77,7 +78,10 @@ void enter_name()
         // The entry never consumes a key: the held flag keeps a key-down that
         // stays in the record from acting twice.
         if (event.type == event_key_down && !key_held) {
-            if (event.sym == key_return || event.sym == key_keypad_enter) break;
+            if (event.sym == key_return || event.sym == key_keypad_enter) {
+                ended_on_key = true;
+                break;
+            }
             if (event.sym == key_backspace || event.sym == key_delete) {
                 // Delete's own character (127) is not typed first: the key only removes.
                 if (length > 0) {
@@ -101,12 +105,18 @@ void enter_name()
         }
 
         ++ticks;
-        if (ticks >= entry_ticks || length == name_places) break;
+        if (length == name_places) {
+            ended_on_key = true;  // the ninth character was typed in this tick
+            break;
+        }
+        if (ticks >= entry_ticks) break;
         update_rect(name_left, 12, 8 * name_places, 8);
     }
 
     set_unicode_translation(false);
-    // Whatever key ended the entry, or is still held at the time-out, is
-    // spent here, so that the summary's wait does not act on it.
-    consume_key();
+    // The key that finished the name is spent, so that the summary's wait
+    // does not act on it (a ninth character typed as q or space, keypad
+    // Enter). A time-out or a close leaves the record alone: a key held
+    // through the time-out is the player's answer to the wait that follows.
+    if (ended_on_key) consume_key();
 }

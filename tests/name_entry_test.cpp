@@ -190,6 +190,48 @@ TEST_F(NameEntryTest, TheKeyThatEndsTheEntryIsSpentBeforeTheSummarysWait)
     }
 }
 
+TEST_F(NameEntryTest, OnlyAnEntryEndedByAKeyDownSpendsThatKey)
+{
+    struct Case {
+        const char* what;
+        std::string typed;    // pressed and released first
+        Key last;             // then pressed and held; sym 0: the window is closed instead
+        InputEvent record;    // the event record when the entry has ended
+    };
+    const Case cases[] = {
+        {"Return", "", return_key, {event_key_down, key_consumed, 13}},
+        {"keypad Enter", "ab", {key_keypad_enter, 13}, {event_key_down, key_consumed, 13}},
+        {"the ninth character", "abcdefgh", {'q', 'q'}, {event_key_down, key_consumed, 'q'}},
+        {"the time-out, Escape held", "ab", {key_escape, 27}, {event_key_down, key_escape, 27}},
+        {"the window's close", "ab", {0, 0}, {event_quit, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        harness_reset();
+        type(c.typed);
+        if (c.last.sym != 0) {
+            push_key_down(c.last.sym, c.last.unicode);
+        } else {
+            push_quit();
+        }
+        enter_name();
+        EXPECT_EQ(game.event.type, c.record.type) << c.what;
+        EXPECT_EQ(game.event.sym, c.record.sym) << c.what;
+        EXPECT_EQ(game.event.unicode, c.record.unicode) << c.what;
+    }
+}
+
+TEST_F(NameEntryTest, EscapeHeldThroughTheTimeOutLeavesTheSummaryAtOnce)
+{
+    set_winning_result();
+    push_key_down(key_escape, 27);
+    game_over_summary();
+    EXPECT_EQ(name_of(1), "Mr.Enter");
+    EXPECT_EQ(game.back_to_title, 1);
+    // The pause, the entry's ticks, the pause before the repaint, and one wait
+    // of the summary's first pass, which finds Escape still in the record.
+    EXPECT_EQ(now_ms(), 900 + 7280 * 18 + 18 + 18u);
+}
+
 TEST_F(NameEntryTest, LeftAloneTheEntryEndsAfter7280TicksAndTheSummaryAfter3501Passes)
 {
     set_winning_result();

@@ -96,6 +96,6 @@ void draw_hall_of_fame(uint16_t with_frame)
     for (int i = 1; i <= 9; ++i) {
         const HallOfFameRow row = hall_of_fame_row(i, game.hall_of_fame[i]);
         fill_box(32, 18 * i + 56, 287, 18 * i + 63, 0);
-        draw_text(32, 62 + 18 * i, row.text.data(), row.length, static_cast<uint8_t>(row_colours[i] & 0xFF));
+        draw_text(32, 62 + 18 * i, row.data(), hall_of_fame_row_cells, static_cast<uint8_t>(row_colours[i] & 0xFF));
     }
 }

@@ -1,6 +1,8 @@
 // Building the text of a Hall of Fame row, cell by cell.
 #include "screens/hall_of_fame_row.h"
 
+#include <algorithm>
+
 #include "gfx/number_field.h"
 #include "shell/game_state.h"
 
@@ -32,44 +34,61 @@ int write_decimal(char* text, uint32_t value)
     return count;
 }
 
-static void append_dots(HallOfFameRow& row, int count)
+// Cells of each group of a row, and the largest count its cells can show.
+constexpr int name_cells = 10;
+constexpr int count_cells = 6;
+constexpr uint32_t largest_count_shown = 999999;
+
+// A row being filled from its first cell.
+struct RowCursor {
+    HallOfFameRow text{};
+    int cell = 0;
+};
+
+static void put(RowCursor& row, char c)
 {
-    for (int i = 0; i < count; ++i) row.text[row.length++] = '.';
+    row.text[row.cell++] = c;
 }
 
-// A count right-aligned in `cells` cells with dots before it; a wider count
-// takes the cells it needs.
-static void append_count(HallOfFameRow& row, uint32_t value, int cells)
+static void put_dots(RowCursor& row, int count)
+{
+    for (int i = 0; i < count; ++i) put(row, '.');
+}
+
+// A count right-aligned in its six cells with dots before it; a larger one
+// shows as all nines, which never understates it.
+static void put_count(RowCursor& row, uint32_t value)
 {
     char digits[10];
-    const int count = write_decimal(digits, value);
-    append_dots(row, cells - count);
-    for (int i = 0; i < count; ++i) row.text[row.length++] = digits[i];
+    const int length = write_decimal(digits, std::min(value, largest_count_shown));
+    put_dots(row, count_cells - length);
+    for (int i = 0; i < length; ++i) put(row, digits[i]);
 }
 
 // The first `digits` characters of the number field just written.
-static void append_number_field(HallOfFameRow& row, int digits)
+static void put_number_field(RowCursor& row, int digits)
 {
-    for (int i = 0; i < digits; ++i) row.text[row.length++] = game.number_buffer[i];
+    for (int i = 0; i < digits; ++i) put(row, game.number_buffer[i]);
 }
 
 HallOfFameRow hall_of_fame_row(int rank, const HallOfFameEntry& entry)
 {
-    HallOfFameRow row;
+    RowCursor row;
     write_number_field(static_cast<uint32_t>(rank), 1);
-    append_number_field(row, 1);
-    append_dots(row, 1);
-    row.text[row.length++] = ' ';
+    put_number_field(row, 1);
+    put(row, '.');
+    put(row, ' ');
 
-    const int name_length = hall_of_fame_name_length(entry);
-    for (int i = 0; i < name_length; ++i) row.text[row.length++] = entry.name[i];
-    append_dots(row, 10 - name_length);
+    // A longer name from a save file is cut at its cell group.
+    const int name_length = std::min(hall_of_fame_name_length(entry), name_cells);
+    for (int i = 0; i < name_length; ++i) put(row, entry.name[i]);
+    put_dots(row, name_cells - name_length);
 
     write_number_field(entry.world, 3);
-    append_number_field(row, 3);
-    append_dots(row, 2);
-    append_count(row, entry.pushes, 6);
-    append_dots(row, 2);
-    append_count(row, entry.moves, 6);
-    return row;
+    put_number_field(row, 3);
+    put_dots(row, 2);
+    put_count(row, entry.pushes);
+    put_dots(row, 2);
+    put_count(row, entry.moves);
+    return row.text;
 }

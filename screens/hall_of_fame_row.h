@@ -21,16 +21,16 @@ void copy_hall_of_fame_name(std::array<char, 12>& to, const std::array<char, 12>
 // Writes `value` in decimal without leading zeros; returns the count of digits (1..10).
 int write_decimal(char* text, uint32_t value);
 
-// A row as drawn from x = 32: rank digit, dot, gap, name with dots (10
-// cells), world and two dots (5), pushes right-aligned after dots (6), two
-// dots, moves likewise (6). That is 32 cells; a name of 11 or 12 characters
-// or a count of 7 or more digits moves the later groups on instead of
-// printing over them.
-struct HallOfFameRow {
-    std::array<char, 48> text{};
-    int length = 0;
-};
+// A row as drawn from x = 32, 32 cells of 8 pixels up to x 287, the end of
+// the row's black box: rank digit, dot, gap, name with dots (10 cells),
+// world and two dots (5), pushes right-aligned after dots (6), two dots,
+// moves likewise (6). Every group keeps its cells whatever the record holds:
+// a name of 11 or 12 characters (from a save file) is cut after its tenth,
+// and a count of more than six digits shows as 999999, as a world above 999
+// shows as 999, never as its last digits.
+constexpr int hall_of_fame_row_cells = 32;
+using HallOfFameRow = std::array<char, hall_of_fame_row_cells>;
 
-// The row of entry `rank` (1..9). Its digits go through the shared number
-// field, so a world above 999 from a damaged file shows as 999.
+// The row of entry `rank` (1..9). Its world goes through the shared number
+// field.
 HallOfFameRow hall_of_fame_row(int rank, const HallOfFameEntry& entry);

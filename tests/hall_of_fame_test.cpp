@@ -12,6 +12,7 @@
 #include "screens/hall_of_fame_row.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 
 using HallOfFameTest = GameTest;
 
@@ -30,7 +31,7 @@ const std::array<uint8_t, 9> row_colour{1, 4, 13, 26, 29, 19, 18, 2, 30};
 std::string row_text(int rank, const HallOfFameEntry& entry)
 {
     const HallOfFameRow row = hall_of_fame_row(rank, entry);
-    return std::string(row.text.data(), static_cast<std::size_t>(row.length));
+    return std::string(row.data(), row.size());
 }
 
 // The default entry of that name.
@@ -71,9 +72,11 @@ TEST_F(HallOfFameTest, RowsReadCellByCell)
         {1, hall_of_fame_entry(35, 12, 345, "Ninechars"), "1. Ninechars.035......12.....345"},
         {2, hall_of_fame_entry(1000, 123456, 0, ""), "2. ..........999..123456.......0"},
         {3, hall_of_fame_entry(7, 0, 9, "TenLetters"), "3. TenLetters007.......0.......9"},
-        // Longer than their cells: the later groups move on rather than overprint.
-        {4, hall_of_fame_entry(7, 1234567, 4294967295u, "ElevenChars"), "4. ElevenChars007..1234567..4294967295"},
-        {5, with_name_bytes(hall_of_fame_entry(65535, 1, 2, ""), 'Z'), "5. ZZZZZZZZZZZZ999.......1.......2"},
+        // Longer than their cells: the name is cut, the counts show as nines.
+        {4, hall_of_fame_entry(7, 1234567, 4294967295u, "ElevenChars"), "4. ElevenChar007..999999..999999"},
+        {5, with_name_bytes(hall_of_fame_entry(65535, 1, 2, ""), 'Z'), "5. ZZZZZZZZZZ999.......1.......2"},
+        {6, hall_of_fame_entry(3, 999999, 1000000, "Six"), "6. Six.......003..999999..999999"},
+        {7, hall_of_fame_entry(3, 100000, 999998, "Six"), "7. Six.......003..100000..999998"},
     };
     for (const Case& c : cases) EXPECT_EQ(row_text(c.rank, c.entry), c.row);
 }
@@ -144,17 +147,39 @@ TEST_F(HallOfFameTest, ADamagedNameIsCopiedAndShownNoFurtherThanItsField)
     EXPECT_TRUE(same_record(game.hall_of_fame[5], wyes));
     // Nothing next to the copied fields changed.
     for (const int i : {2, 4, 6, 9}) EXPECT_TRUE(same_record(game.hall_of_fame[i], default_hall_of_fame[i - 1])) << i;
-    EXPECT_EQ(row_text(1, game.hall_of_fame[1]), "1. ZZZZZZZZZZZZ022.......0.......0");
-    EXPECT_EQ(row_text(5, game.hall_of_fame[5]), "5. YYYYYYYYYYYY006......78.....238");
+    EXPECT_EQ(row_text(1, game.hall_of_fame[1]), "1. ZZZZZZZZZZ022.......0.......0");
+    EXPECT_EQ(row_text(5, game.hall_of_fame[5]), "5. YYYYYYYYYY006......78.....238");
 
     // The drawn row stops with the field too.
     fill_box(0, 0, 319, 255, 0);
     draw_hall_of_fame(0);
-    const std::string row5 = "5. YYYYYYYYYYYY006......78.....238";
+    const std::string row5 = "5. YYYYYYYYYY006......78.....238";
     EXPECT_TRUE(area_shows(32, 146, 319, 153, [&] {
         fill_box(32, 146, 287, 153, 0);
         draw_text(32, 152, row5.c_str(), static_cast<int32_t>(row5.size()), 29);
     }));
+}
+
+TEST_F(HallOfFameTest, ARowWithOverLongFieldsKeepsToItsBoxWhenRepaintedAfterAnInsertion)
+{
+    // As a save file may hold it: a twelve-byte name without its NUL, counts
+    // of seven and ten digits.
+    game.hall_of_fame[3] = with_name_bytes(hall_of_fame_entry(8, 1234567, 4294967295u, ""), 'W');
+    game.music_on = 0;
+    game.world_number = 22;  // enters as entry 1 and moves that row down to entry 4
+    game.total_pushes = 100;
+    game.total_moves = 400;
+    push_key_down(key_return, 13);
+    push_key_up(key_return);
+    push_key_down(key_escape);
+    game_over_summary();
+
+    ASSERT_EQ(game.hall_of_fame[4].pushes, 1234567u);
+    EXPECT_TRUE(area_shows(32, 128, 287, 135, [] { draw_text(32, 134, "4. WWWWWWWWWW008..999999..999999", 32, 26); }));
+    // Frame, floor and every row as a fresh painting of the new table shows
+    // them: the repaint left nothing of the row's first place behind.
+    EXPECT_TRUE(area_shows(10, 21, 313, 244, [] { draw_hall_of_fame(1); }));
+    EXPECT_EQ(update_log().back(), (UpdateRect{0, 0, 320, 256}));
 }
 
 TEST_F(HallOfFameTest, TheTableIsPaintedCellByCell)

@@ -1,5 +1,6 @@
 // Fuzz target: any Hall of Fame, as a damaged save file may hold it, and any
-// result with any typed name. The table and each of its rows are drawn; a
+// result with any typed name. The table and each of its rows are drawn, each
+// group of a row in its own cells; a
 // qualifying result is inserted, which never touches entry 0 nor the reserved
 // fields, and keeps a table in rank order in rank order with the result in it.
 #include <algorithm>
@@ -78,8 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     draw_hall_of_fame(1);
     for (int i = 1; i <= 9; ++i) {
+        // Whatever the record holds, the dots between the groups stay in their
+        // cells and each count ends in its last cell.
         const HallOfFameRow row = hall_of_fame_row(i, game.hall_of_fame[i]);
-        check(row.length >= 32 && row.length <= static_cast<int>(row.text.size()), "a row has a length out of range");
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        check(row[16] == '.' && row[17] == '.' && row[24] == '.' && row[25] == '.' && digit(row[15]) &&
+                  digit(row[23]) && digit(row[31]),
+              "a group of a row left its cells");
     }
 
     const std::array<HallOfFameEntry, 10> before = game.hall_of_fame;

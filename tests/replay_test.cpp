@@ -90,6 +90,10 @@ TEST_F(ReplayTest, AWholeGameOfAll34WorldsReachesTheEndingAndTheHallOfFame)
         expected_pushes += result.pushes;
         for (const char move : moves) keys.push_back(move == 'R' ? key_right : move == 'L' ? key_left : move == 'U' ? key_up : key_down);
     }
+    // The sums of the stored shortest solutions, as docs/worlds.md lists them
+    // world by world: the game's own counting must come to the same.
+    EXPECT_EQ(expected_moves, 1643u);
+    EXPECT_EQ(expected_pushes, 572u);
     // Space ends the ending, Return takes the offered name, Escape leaves the
     // summary and then the title screen.
     for (const uint32_t key : {key_space, key_return, key_escape, key_escape}) keys.push_back(key);

@@ -10,6 +10,45 @@ static std::string at_cell(int row, int col)
     return "row " + std::to_string(row) + ", column " + std::to_string(col);
 }
 
+// Where the game shows a world: centred on the 320 x 256 screen, its left
+// edge at 160 - 8 x width and its top at 128 - 8 x height, 16 pixels a cell.
+constexpr int screen_width = 320;
+constexpr int screen_height = 256;
+constexpr int cell_pixels = 16;
+
+// The texts cheered at an exit are 6, 7 or 8 characters long. With (x, y)
+// the player's top-left pixel on the exit cell, a text of L characters
+// stands on a box from x + 8 - 4 L to x + 8 + 4 L, in the rows y - 8 to
+// y - 1, and the drawing of texts does not clip: the whole box must lie on
+// the screen for every exit.
+constexpr int shortest_exclamation = 6;
+constexpr int longest_exclamation = 8;
+
+// Each exit whose exclamation box leaves the screen, as a broken rule.
+static std::vector<std::string> misplaced_exits(const WorldFile& world)
+{
+    std::vector<std::string> rules;
+    const int left_edge = screen_width / 2 - world.width * cell_pixels / 2;
+    const int top_edge = screen_height / 2 - world.height * cell_pixels / 2;
+    for (int r = 0; r < world.height; ++r)
+        for (int c = 0; c < world.width; ++c) {
+            if (world.at(r, c) != 'X') continue;
+            const int x = left_edge + c * cell_pixels;
+            const int y = top_edge + r * cell_pixels;
+            for (int length = shortest_exclamation; length <= longest_exclamation; ++length) {
+                const int box_left = x + 8 - 4 * length;
+                const int box_right = x + 8 + 4 * length;
+                if (box_left >= 0 && box_right < screen_width && y - 8 >= 0 && y - 1 < screen_height) continue;
+                rules.push_back("the exit at " + at_cell(r, c) + " puts the exclamation box of a text of " +
+                                std::to_string(length) + " characters at x " + std::to_string(box_left) + " to " +
+                                std::to_string(box_right) + ", y " + std::to_string(y - 8) + " to " +
+                                std::to_string(y - 1) + ", off the 320 x 256 screen");
+                break;  // the longer texts' boxes hold the shorter one's
+            }
+        }
+    return rules;
+}
+
 static int count_of(const WorldFile& world, char c)
 {
     int n = 0;
@@ -47,6 +86,8 @@ std::vector<std::string> check_world(const WorldFile& world)
         if (have != wanted)
             report(std::to_string(have) + " \"" + c + "\" cells, the world table says " + std::to_string(wanted));
     }
+
+    for (const std::string& rule : misplaced_exits(world)) report(rule);
 
     std::vector<std::string> invariants = check_invariants(world);
     broken.insert(broken.end(), invariants.begin(), invariants.end());

@@ -1,6 +1,7 @@
 // The rules every world meets: its size and counts from the world table,
-// one start, the allowed cell characters and the closed region around the
-// start with exits as its only openings.
+// one start, the allowed cell characters, the closed region around the
+// start with exits as its only openings, and exits placed so that the
+// exclamation cheered at each stands wholly on the screen.
 #pragma once
 
 #include <string>

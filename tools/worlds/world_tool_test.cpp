@@ -128,6 +128,41 @@ TEST(WorldCheck, EachBrokenRuleIsNamed)
     EXPECT_TRUE(contains(check_world(parsed(header + world_1, "level.txt")), "does not give a world number"));
 }
 
+TEST(WorldCheck, TheExclamationAtEveryExitStandsOnTheScreen)
+{
+    // A room three rows high with the exit on its edge; the world is centred
+    // on the 320-pixel screen, so its left edge is at 160 - 8 x width.
+    const struct {
+        int width, row, col;
+        std::string message;  // empty: the exclamation fits
+    } cases[] = {
+        {17, 1, 0, ""},  // x 24: an 8-character box from 0 to 64
+        {17, 1, 16, "row 1, column 16 puts the exclamation box of a text of 8 characters at x 256 to 320"},
+        {16, 1, 15, ""},
+        {19, 1, 0, "row 1, column 0 puts the exclamation box of a text of 6 characters at x -8 to 40"},
+        {20, 0, 1, "row 0, column 1 puts the exclamation box of a text of 7 characters at x -4 to 52, y 96 to 103"},
+        {20, 0, 2, ""},
+        {20, 2, 17, ""},  // x 272: up to 312
+        {20, 2, 18, "row 2, column 18 puts the exclamation box of a text of 6 characters at x 272 to 320"},
+        {18, 1, 17, "row 1, column 17 puts the exclamation box of a text of 6 characters at x 272 to 320"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> rows = {std::string(c.width, '@'), "@P" + std::string(c.width - 3, '.') + "@",
+                                         std::string(c.width, '@')};
+        rows[c.row][c.col] = 'X';
+        std::string text = "# World 1: t\n# idea: i\n";
+        for (const std::string& row : rows) text += row + "\n";
+        std::string found;
+        for (const std::string& broken : check_world(parsed(text)))
+            if (broken.find("exclamation") != std::string::npos) found += broken;
+        if (c.message.empty()) {
+            EXPECT_EQ(found, "") << c.width << " wide, exit at " << c.row << "," << c.col;
+        } else {
+            EXPECT_NE(found.find(c.message), std::string::npos) << c.message << "\n  got: " << found;
+        }
+    }
+}
+
 TEST(Replay, CleanWaysOutAndFaults)
 {
     const Board board = board_of({"@@@@@@", "@PBHX@", "@@@@@@"});

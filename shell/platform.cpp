@@ -3,28 +3,17 @@
 
 #include <SDL.h>
 
-#include <chrono>
-
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/seam.h"
-#include "shell/wait_pacing.h"
 
 TestSeam test_seam;
-
-static uint64_t steady_us()
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
 
 void wait_ms(uint32_t ms)
 {
     if (!test_seam.active) {
-        // The drawing since the last wait is part of this one (see wait_pacing.h).
-        static WaitPacing pacing;
-        const uint64_t sleep_us = pace_wait(pacing, steady_us(), ms);
-        SDL_Delay(static_cast<uint32_t>((sleep_us + 500) / 1000));
+        // A fixed wait, not a frame clock: the drawing before it comes on top.
+        SDL_Delay(ms);
         return;
     }
     test_seam.now_ms += ms;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// Every wait of the game. Blocks until `ms` milliseconds after the previous
-// wait was due to end, so the drawing in between counts towards it
-// (shell/wait_pacing.h); virtual time in tests.
+// Every wait of the game: blocks for `ms` milliseconds from the call, so the
+// time spent drawing since the last wait comes on top of it; virtual time in
+// tests.
 void wait_ms(uint32_t ms);
 
 // Polls at most one event into game.event; the record is left as it was when

@@ -1,8 +1,12 @@
-// The virtual clock and the scripted input that every scenario relies on.
+// The virtual clock and the scripted input that every scenario relies on,
+// and the real wait behind it.
+#include <chrono>
+
 #include "harness/harness.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/seam.h"
 
 using ClockTest = GameTest;
 
@@ -32,4 +36,21 @@ TEST_F(ClockTest, AnEmptyPollKeepsTheLastEvent)
     EXPECT_EQ(game.event.type, event_key_down);
     EXPECT_EQ(game.event.sym, key_left);
     EXPECT_EQ(game.event.unicode, 'a');
+}
+
+TEST_F(ClockTest, ARealWaitLastsItsFullLengthWhateverCameBeforeIt)
+{
+    // Real time, but only a lower bound is asserted, which a busy machine
+    // cannot break: the wait is a fixed one, not the rest of a frame.
+    using Clock = std::chrono::steady_clock;
+    test_seam.active = false;
+    wait_ms(20);
+    const Clock::time_point drawn_until = Clock::now() + std::chrono::milliseconds(8);
+    while (Clock::now() < drawn_until) {
+    }  // drawing that takes 8 ms
+    const Clock::time_point start = Clock::now();
+    wait_ms(20);
+    const auto waited = Clock::now() - start;
+    test_seam.active = true;
+    EXPECT_GE(waited, std::chrono::milliseconds(20));
 }

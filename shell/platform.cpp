@@ -2,6 +2,9 @@
 #include "shell/platform.h"
 
 #include <SDL.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#endif
 
 #include "gfx/screen.h"
 #include "shell/game_state.h"
@@ -9,10 +12,24 @@
 
 TestSeam test_seam;
 
+// Lets the system end this thread's sleeps as close to their time as it can.
+// By default it may run each one up to 50 us late, to save wake-ups, and
+// that comes on top of every wait. Done once, by the first real wait.
+static bool sleep_precisely()
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    return prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+#else
+    return false;
+#endif
+}
+
 void wait_ms(uint32_t ms)
 {
     if (!test_seam.active) {
         // A fixed wait, not a frame clock: the drawing before it comes on top.
+        static const bool precise = sleep_precisely();
+        static_cast<void>(precise);
         SDL_Delay(ms);
         return;
     }

@@ -1,5 +1,7 @@
 // The virtual clock and the scripted input that every scenario relies on,
 // and the real wait behind it.
+#include <sys/prctl.h>
+
 #include <chrono>
 
 #include "harness/harness.h"
@@ -53,4 +55,6 @@ TEST_F(ClockTest, ARealWaitLastsItsFullLengthWhateverCameBeforeIt)
     const auto waited = Clock::now() - start;
     test_seam.active = true;
     EXPECT_GE(waited, std::chrono::milliseconds(20));
+    // And the sleep ends as close to its time as the system allows.
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), 1);
 }

@@ -11,11 +11,12 @@
 // NAME", then "wait MS" and "push X Y W H" lines, then "end". Once its
 // window is open the program prints "ready", then reads commands "N P" from
 // its standard input, one a line: replay animation N (from 0) with the
-// pushes (P 1) or without (P 0), and print the real time it took in
-// milliseconds. pellmora_timing drives it in turns with the game's own
+// pushes (P 1) or without (P 0), and print the real time it took and the
+// CPU time of its thread, in milliseconds. pellmora_timing drives it in turns with the game's own
 // runs, so that both meet the same moments of a busy machine.
 #include <SDL.h>
 #include <sys/prctl.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -58,8 +59,17 @@ bool read_trace(const char* path, std::vector<Animation>& animations)
     return !animations.empty();
 }
 
-double replay(SDL_Surface* screen, const Animation& animation, bool with_pushes)
+double thread_cpu_ms()
 {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The real time the replay took; `cpu_ms` gets the CPU time its thread spent.
+double replay(SDL_Surface* screen, const Animation& animation, bool with_pushes, double& cpu_ms)
+{
+    const double cpu_start = thread_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     for (const Step& step : animation.steps) {
         if (!step.push) {
@@ -68,7 +78,9 @@ double replay(SDL_Surface* screen, const Animation& animation, bool with_pushes)
             SDL_UpdateRect(screen, step.x, step.y, static_cast<Uint32>(step.w), static_cast<Uint32>(step.h));
         }
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double real_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpu_ms = thread_cpu_ms() - cpu_start;
+    return real_ms;
 }
 
 }  // namespace
@@ -94,7 +106,9 @@ int main(int argc, char** argv)
     std::size_t index = 0;
     int with_pushes = 0;
     while (std::scanf("%zu %d", &index, &with_pushes) == 2 && index < animations.size()) {
-        std::printf("%.3f\n", replay(screen, animations[index], with_pushes != 0));
+        double cpu_ms = 0;
+        const double real_ms = replay(screen, animations[index], with_pushes != 0, cpu_ms);
+        std::printf("%.3f %.3f\n", real_ms, cpu_ms);
         std::fflush(stdout);
     }
     SDL_Quit();

@@ -14,10 +14,14 @@
 // The display is whatever the media library opens: its dummy driver unless
 // SDL_VIDEODRIVER names another, at the window scale SDL12COMPAT_WINDOW_SCALING
 // gives (1 when unset), on the game's display path. Prints a Markdown table
-// of medians over the runs, with how far each lies above the sum of the waits.
+// of medians over the runs, with how far each lies above the sum of the
+// waits, and the CPU time of each program's thread, which a busy machine
+// hardly changes: the game's drawing and the library's presenting of the
+// pushes, the bare program's presenting alone.
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,16 +128,26 @@ double record(const Animation& animation)
     return static_cast<double>(test_seam.now_ms);
 }
 
-// Milliseconds of real time the animation takes.
-double run_real(const Animation& animation)
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds of real time the animation takes; `cpu_ms` gets the CPU time
+// the game's thread spent on it, drawing and the library's presenting.
+double run_real(const Animation& animation, double& cpu_ms)
 {
     fresh_game();
     test_seam.active = true;
     animation.prepare();
     test_seam.active = false;
+    const double cpu_start = thread_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     animation.run();
     const auto end = std::chrono::steady_clock::now();
+    cpu_ms = thread_cpu_ms() - cpu_start;
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
@@ -184,12 +198,13 @@ bool start_bare_program(const std::string& trace_path, BareProgram& bare)
            std::strcmp(ready, "ready") == 0;
 }
 
-// One replay by the bare program; a negative time when it did not answer.
-double bare_run(BareProgram& bare, std::size_t animation, bool with_pushes)
+// One replay by the bare program: its real time, a negative one when it did
+// not answer; `cpu_ms` gets the CPU time of its thread.
+double bare_run(BareProgram& bare, std::size_t animation, bool with_pushes, double& cpu_ms)
 {
     double ms = -1;
     if (std::fprintf(bare.commands, "%zu %d\n", animation, with_pushes ? 1 : 0) < 0 || std::fflush(bare.commands) != 0 ||
-        std::fscanf(bare.answers, "%lf", &ms) != 1)
+        std::fscanf(bare.answers, "%lf %lf", &ms, &cpu_ms) != 2)
         return -1;
     return ms;
 }
@@ -239,15 +254,25 @@ int main(int argc, char** argv)
 
     // Per animation: the game's runs, and the bare program's with and without its pushes.
     constexpr std::size_t count = std::size(animations);
-    std::array<std::vector<double>, count> game_ms, bare_ms, sleep_ms;
+    std::array<std::vector<double>, count> game_ms, bare_ms, sleep_ms, game_cpu, bare_cpu;
     for (std::size_t i = 0; i < count; ++i)
         for (int k = 0; k < repeats; ++k) {
             // Each takes its turn first in one run of three.
+            double cpu = 0, unused = 0;
             for (int turn = 0; turn < 3; ++turn) {
                 switch ((turn + k) % 3) {
-                case 0: game_ms[i].push_back(run_real(animations[i])); break;
-                case 1: if (bare_ran) bare_ms[i].push_back(bare_run(bare, i, true)); break;
-                default: if (bare_ran) sleep_ms[i].push_back(bare_run(bare, i, false)); break;
+                case 0:
+                    game_ms[i].push_back(run_real(animations[i], cpu));
+                    game_cpu[i].push_back(cpu);
+                    break;
+                case 1:
+                    if (!bare_ran) break;
+                    bare_ms[i].push_back(bare_run(bare, i, true, cpu));
+                    bare_cpu[i].push_back(cpu);
+                    break;
+                default:
+                    if (bare_ran) sleep_ms[i].push_back(bare_run(bare, i, false, unused));
+                    break;
                 }
             }
             bare_ran = bare_ran && bare_ms[i].back() >= 0 && sleep_ms[i].back() >= 0;
@@ -259,17 +284,20 @@ int main(int argc, char** argv)
     std::printf("Real time of the animations: video driver %s, window scale %s, median of %d runs\n\n", driver,
                 scale != nullptr && *scale != '\0' ? scale : "1", repeats);
     std::printf("| Animation | Waits add up to | Game | Game, slowest run | Bare program: the same waits and pushes "
-                "| Bare program: the waits alone |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|\n");
+                "| Bare program: the waits alone | CPU time: game | CPU time: bare program |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     bool within = true;
     for (std::size_t i = 0; i < count; ++i) {
         const double game_median = median(game_ms[i]);
         const double slowest = *std::max_element(game_ms[i].begin(), game_ms[i].end());
         within = within && game_median <= 1.02 * waits[i];
-        std::printf("| %s | %.0f ms | %s | %s | %s | %s |\n", animations[i].name, waits[i],
+        char cpu[2][32] = {"-", "-"};
+        std::snprintf(cpu[0], sizeof cpu[0], "%.2f ms", median(game_cpu[i]));
+        if (bare_ran) std::snprintf(cpu[1], sizeof cpu[1], "%.2f ms", median(bare_cpu[i]));
+        std::printf("| %s | %.0f ms | %s | %s | %s | %s | %s | %s |\n", animations[i].name, waits[i],
                     with_share(game_median, waits[i]).c_str(), with_share(slowest, waits[i]).c_str(),
                     bare_ran ? with_share(median(bare_ms[i]), waits[i]).c_str() : "-",
-                    bare_ran ? with_share(median(sleep_ms[i]), waits[i]).c_str() : "-");
+                    bare_ran ? with_share(median(sleep_ms[i]), waits[i]).c_str() : "-", cpu[0], cpu[1]);
     }
     std::printf("\nEvery animation's median within 2%% of its waits: %s.\n", within ? "yes" : "no");
     if (!bare_ran) std::printf("The bare program pellmora_bare_pushes could not be run beside this one.\n");

@@ -28,8 +28,7 @@ void wait_ms(uint32_t ms)
 {
     if (!test_seam.active) {
         // A fixed wait, not a frame clock: the drawing before it comes on top.
-        static const bool precise = sleep_precisely();
-        static_cast<void>(precise);
+        [[maybe_unused]] static const bool precise = sleep_precisely();
         SDL_Delay(ms);
         return;
     }

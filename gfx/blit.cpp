@@ -3,10 +3,13 @@
 #include "assets/palette.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
+#include "shell/seam.h"
 
 void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                 uint16_t stride)
 {
+    report_draw({.kind = DrawCall::Kind::blit, .x = x, .y = y, .width = width, .height = height,
+                 .stride = stride, .image = image});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     for (int row = 0; row < height; ++row) {
@@ -31,6 +34,7 @@ void blit_tile(int tile, int x, int y)
 
 void put_pixel(int x, int y, uint8_t colour)
 {
+    report_draw({.kind = DrawCall::Kind::pixel, .x = x, .y = y, .colour = colour});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     if (on_screen(x, y)) pixels[y * screen_width + x] = palette[colour & 31];

@@ -15,7 +15,8 @@
 uint32_t* lock_screen(const char* failure_format)
 {
     if (SDL_MUSTLOCK(game.screen)) {
-        if (SDL_LockSurface(game.screen) < 0) {
+        const bool refused = test_seam.refuse_lock != nullptr && test_seam.refuse_lock();
+        if (refused || SDL_LockSurface(game.screen) < 0) {
             std::fprintf(stderr, failure_format, SDL_GetError());
             return nullptr;
         }
@@ -35,12 +36,14 @@ void unlock_screen()
 
 void clear_screen()
 {
+    report_draw({.kind = DrawCall::Kind::clear});
     // The library locks for itself here.
     SDL_FillRect(game.screen, nullptr, palette[0]);
 }
 
 void fill_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour)
 {
+    report_draw({.kind = DrawCall::Kind::fill, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .colour = colour});
     if (lock_screen(font_lock_failed_message) == nullptr) return;
     SDL_Rect box;
     box.x = static_cast<Sint16>(x1);

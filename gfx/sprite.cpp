@@ -3,9 +3,11 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
+#include "shell/seam.h"
 
 void draw_sprite()
 {
+    report_draw({.kind = DrawCall::Kind::sprite, .x = game.sprite_x, .y = game.sprite_y, .image = game.sprite_image});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;  // the saved background stays for the next call
 

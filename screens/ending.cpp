@@ -13,6 +13,7 @@
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
+#include "shell/seam.h"
 #include "shell/shell.h"
 
 constexpr int mascot_x = 269;
@@ -70,6 +71,7 @@ static void draw_scene()
 
 void scroll_ticker()
 {
+    report_draw({.kind = DrawCall::Kind::ripple});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     for (int y = ripple_top; y < ripple_top + ripple_rows; ++y) {

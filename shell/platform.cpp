@@ -85,6 +85,7 @@ void close_joystick()
 
 void request_fullscreen_toggle()
 {
+    if (test_seam.on_fullscreen_toggle != nullptr) test_seam.on_fullscreen_toggle();
     if (game.screen != nullptr) SDL_WM_ToggleFullScreen(game.screen);
     forget_shown_screen();
 }

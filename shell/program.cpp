@@ -75,7 +75,7 @@ bool start_up()
 
     game.fullscreen = 0;
     read_start_up_fields();
-    if (game.fullscreen != 0) SDL_WM_ToggleFullScreen(game.screen);
+    if (game.fullscreen != 0) request_fullscreen_toggle();
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     open_joystick();

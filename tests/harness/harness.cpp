@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 
+#include "harness/trace.h"
 #include "music/music.h"
 #include "shell/game_state.h"
 #include "shell/seam.h"
@@ -39,6 +40,7 @@ void push(const SDL_Event& event)
 void on_wait(uint32_t ms)
 {
     waits.push_back(ms);
+    trace_wait(ms);
     // Actions may schedule more actions, so take them one at a time.
     while (!schedule.empty() && schedule.begin()->first <= test_seam.now_ms) {
         auto action = std::move(schedule.begin()->second);
@@ -61,6 +63,7 @@ void on_wait(uint32_t ms)
 void on_update(int x, int y, int w, int h)
 {
     updates.push_back({x, y, w, h});
+    trace_push(x, y, w, h);
     if (update_action) update_action();
 }
 
@@ -105,6 +108,7 @@ void harness_reset(unsigned seed)
     // A whole program run inside a test may have set the video mode again.
     game.screen = SDL_GetVideoSurface();
     build_world_table();
+    stop_trace();
     test_seam = TestSeam{};
     test_seam.active = true;
     test_seam.on_wait = on_wait;
@@ -125,8 +129,8 @@ void harness_reset(unsigned seed)
     std::srand(seed);
 
     // Each scenario gets a working directory of its own for the save file.
-    char pattern[] = "/tmp/pellmora-test-XXXXXX";
-    const char* directory = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-test-XXXXXX").string();
+    const char* directory = mkdtemp(pattern.data());
     if (directory == nullptr || chdir(directory) != 0) std::abort();
 }
 

@@ -9,6 +9,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
+#include "harness/trace.h"
 #include "harness/worlds.h"
 #include "shell/game_state.h"
 #include "world/world.h"
@@ -149,4 +150,56 @@ TEST_F(WorldStartTest, TheExitStyleIsDrawnAnewAtEveryStart)
         styles.push_back(game.exit_style);
     }
     EXPECT_NE(std::count(styles.begin(), styles.end(), styles[0]), 30);
+}
+
+TEST_F(WorldStartTest, EveryCellCharacterIsDrawnAsItsTileAndTheHudAsItsTexts)
+{
+    // Every cell character of the world format, and one it does not know.
+    const std::vector<std::string> rows{"@.PBF", "IYHXC", "OLE Z"};
+    struct CellImage {
+        char cell;
+        const char* image;  // nullptr: the cleared screen shows
+    };
+    const CellImage images[] = {
+        {'@', "tile_wall+2"},  // world 12: wall style 2
+        {'.', "tile_floor"},   {'P', "tile_floor"},     {'B', "tile_box_b"},         {'F', "tile_box_f"},
+        {'I', "tile_slider_i"}, {'Y', "tile_slider_y"}, {'H', "tile_hole"},          {'X', "the exit style's tile"},
+        {'C', nullptr},         {'O', "tile_filled_b"}, {'L', "tile_filled_f"},      {'E', "tile_filled_slider"},
+        {' ', nullptr},         {'Z', nullptr},
+    };
+    const std::string world = world_string(rows);
+    game.world_table[12] = world.c_str();
+    game.music_on = 0;
+    game.lives = 7;
+    start_trace();
+    start_world(12);
+    stop_trace();
+    ASSERT_TRUE(game.exit_style == 400 || game.exit_style == 416 || game.exit_style == 432);
+    const std::string exit_tile = "tile_exit+" + std::to_string((game.exit_style - 400) / 16);
+
+    // The cells, row by row, from the world's top left at (120, 104).
+    std::vector<std::string> expected{"clear"};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            const char cell = rows[r][c];
+            const std::string at = " at " + std::to_string(120 + 16 * c) + "," + std::to_string(104 + 16 * r);
+            for (const CellImage& image : images) {
+                if (image.cell != cell || image.image == nullptr) continue;
+                expected.push_back("blit " + (cell == 'X' ? exit_tile : std::string(image.image)) + at);
+            }
+            if (cell == 'P') expected.push_back("sprite fade_frames+0" + at);
+        }
+    }
+    // The HUD, in its order.
+    for (const char* text : {"\"World \" at 115,6 colour 13", "\"012\" at 163,6 colour 13",
+                             "\"Moves\" at 29,255 colour 11", "\"0000\" at 77,255 colour 11",
+                             "\"Pushes\" at 125,255 colour 9", "\"0000\" at 181,255 colour 9",
+                             "\"Lives\" at 229,255 colour 21", "\"007\" at 277,255 colour 21"})
+        expected.push_back(std::string("text ") + text);
+    expected.push_back("push 0,0 320x256");
+
+    const std::vector<std::string> drawn(trace().begin(), trace().begin() + static_cast<std::ptrdiff_t>(
+                                                                               std::min(trace().size(), expected.size())));
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(grid_rows(), (std::vector<std::string>{"@..BF", "IYHXC", "OLE Z"}));  // the start is floor
 }

@@ -250,3 +250,52 @@ TEST_F(DrawTest, LockedOnlyWhenTheScreenNeedsItAndAlwaysReleased)
     EXPECT_EQ(test_seam.unlocks, 5u);
     EXPECT_EQ(screen_pixel(0, 0), palette[1]);
 }
+
+TEST_F(DrawTest, ARefusedLockIsReportedDrawsNothingAndTheSpriteRestoresLater)
+{
+    struct Case {
+        const char* what;
+        void (*draw)();
+        const char* message;  // without a line break
+    };
+    const Case cases[] = {
+        {"blit", [] { blit_tile(tile_floor, 40, 40); }, "Couldn't lock screen: the lock was refused!"},
+        {"sprite", [] { draw_sprite(); }, "Couldn't lock screen: the lock was refused!"},
+        {"fill", [] { fill_box(40, 40, 60, 60, 3); }, "font: Couldn't lock screen: the lock was refused!"},
+        {"text", [] { draw_text(40, 46, "Hi", 2, 6); }, "font: Couldn't lock screen: the lock was refused!"},
+    };
+    const std::array<uint8_t, 256> frame = square_frame();
+    const Uint32 flags = game.screen->flags;
+    game.screen->flags |= SDL_HWSURFACE;  // a surface that must be locked
+    for (const Case& c : cases) {
+        paint_pattern();
+        game.sprite_image = frame.data();
+        game.sprite_x = 100;
+        game.sprite_y = 60;
+        game.save_under_valid = 0;
+        draw_sprite();  // drawn at (100, 60) with the lock granted
+        const auto before = snapshot();
+
+        game.sprite_x = 40;
+        game.sprite_y = 40;
+        test_seam.refuse_lock = [] {
+            SDL_SetError("the lock was refused");
+            return true;
+        };
+        ::testing::internal::CaptureStderr();
+        c.draw();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.what;
+        test_seam.refuse_lock = nullptr;
+        EXPECT_EQ(changed(before, snapshot()).count, 0) << c.what;
+        EXPECT_EQ(test_seam.locks, test_seam.unlocks) << c.what;
+
+        // The sprite's saved square still belongs to (100, 60): the next
+        // sprite drawn puts that background back.
+        EXPECT_EQ(game.save_under_x, 100) << c.what;
+        game.sprite_x = 200;
+        game.sprite_y = 100;
+        draw_sprite();
+        EXPECT_EQ(screen_pixel(104, 64), 0x010101u * static_cast<uint32_t>((64 * 320 + 104) % 97 + 1)) << c.what;
+    }
+    game.screen->flags = flags;
+}

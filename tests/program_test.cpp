@@ -1,10 +1,14 @@
 // Start-up, shutdown and the exit codes of the whole program.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "harness/harness.h"
+#include "harness/trace.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "shell/window_scale.h"
@@ -106,5 +110,32 @@ TEST(WindowScaleTest, LargestWholeFactorThatFitsUnlessThePlayerChoseOne)
         if (c.replace) {
             EXPECT_STREQ(choice.value, c.value) << c.width << " " << (c.current ? c.current : "(unset)");
         }
+    }
+}
+
+TEST_F(ProgramTest, StartUpAsksForFullscreenOnlyWhenTheSaveFileSaysSo)
+{
+    struct Case {
+        int flag;  // -1: no save file
+        int requests;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 1}, Case{5, 1}, Case{255, 1}}) {
+        harness_reset();
+        if (c.flag >= 0) {
+            std::vector<uint8_t> file(246, 0);
+            file[0] = static_cast<uint8_t>(c.flag);
+            write_file("Pellmora2.sav", file);
+        }
+        quit_at(50);
+        start_trace();
+        EXPECT_EQ(run_program(), 0);
+        const std::vector<std::string>& lines = trace();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "fullscreen toggle"), c.requests) << c.flag;
+        // Asked for before the title screen is drawn.
+        if (c.requests != 0) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), "fullscreen toggle") << c.flag;
+        }
+        stop_trace();
     }
 }

@@ -84,8 +84,8 @@ void pause_s(double seconds)
 
 std::string fresh_folder(const std::string& copy_from)
 {
-    char pattern[] = "/tmp/pellmora-measure-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return {};
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-measure-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
     if (!copy_from.empty())
         std::filesystem::copy(copy_from, pattern, std::filesystem::copy_options::recursive);
     return pattern;

@@ -1,6 +1,7 @@
 // Every world's stored solution, replayed through the real move code, and a
 // whole game of all 34 worlds through the real play loop and scripted keys.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,9 +19,9 @@ namespace {
 // The first line of tests/world_solutions/world_NN.txt, without blanks.
 std::string solution_of(int world)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/tests/world_solutions/world_%02d.txt", PELLMORA_SOURCE_DIR, world);
-    std::ifstream file(name);
+    // The checkout may lie at any depth: the path is never cut to a buffer's size.
+    const std::string name = (world < 10 ? "world_0" : "world_") + std::to_string(world) + ".txt";
+    std::ifstream file(std::filesystem::path(PELLMORA_SOURCE_DIR) / "tests" / "world_solutions" / name);
     std::string line;
     std::getline(file, line);
     std::string moves;

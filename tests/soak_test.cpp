@@ -19,7 +19,6 @@
 // - a watchdog thread ends the process if virtual time stops for a minute
 //   (a loop that never waits).
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -564,8 +564,7 @@ TEST_P(SoakTest, RandomInputOnEveryScreenKeepsTheGameWhole)
     harness_start();
     harness_reset(soak.seed);
     // Every run of this case finds the save file the last one left.
-    char folder[4096];
-    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    const std::filesystem::path folder = std::filesystem::current_path();
     write_file("Pellmora2.sav", first_save_file(soak));
 
     Driver d;
@@ -578,9 +577,10 @@ TEST_P(SoakTest, RandomInputOnEveryScreenKeepsTheGameWhole)
     while (played_ms < budget_ms && w.fault.empty()) {
         // A fresh program start in the same folder, as start_up leaves it.
         harness_reset(soak.seed * 1000 + static_cast<unsigned>(runs));
-        char fresh[4096];
-        if (getcwd(fresh, sizeof fresh) != nullptr) rmdir(fresh);
-        ASSERT_EQ(chdir(folder), 0);
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::current_path(), error);  // the reset's empty folder
+        std::filesystem::current_path(folder, error);
+        ASSERT_FALSE(error) << folder;
         if (soak.short_worlds)
             for (int n = 1; n <= 34; ++n) game.world_table[n] = short_world(n);
         // Only the first run starts with music; the music key turns it on in others.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -118,8 +119,8 @@ bool start_x_server(Session& session, std::string& error)
 bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error,
                 const std::vector<std::string>& arguments)
 {
-    char pattern[] = "/tmp/pellmora-e2e-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
         error = "no temporary folder";
         return false;
     }

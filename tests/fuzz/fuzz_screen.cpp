@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "shell/game_state.h"
 
@@ -20,10 +22,10 @@ void open_fuzz_screen()
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fuzz_fail("fuzz", "the video driver cannot be opened");
     fuzz_screen = SDL_SetVideoMode(320, 256, 32, SDL_SWSURFACE);
     if (fuzz_screen == nullptr) fuzz_fail("fuzz", "the screen cannot be opened");
-    char folder[] = "/tmp/pellmora-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) fuzz_fail("fuzz", "no folder of its own");
+    std::string folder = (std::filesystem::temp_directory_path() / "pellmora-fuzz-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) fuzz_fail("fuzz", "no folder of its own");
     start_folder = open(".", O_RDONLY | O_DIRECTORY);
-    private_folder = open(folder, O_RDONLY | O_DIRECTORY);
+    private_folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (start_folder < 0 || private_folder < 0) fuzz_fail("fuzz", "the folders cannot be opened");
 }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -76,9 +77,8 @@ bool parse_options(int argc, char** argv, Options& options)
 
 std::string solution_path(const std::string& dir, int number)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "/world_%02d.txt", number);
-    return dir + name;
+    const std::string name = (number < 10 ? "world_0" : "world_") + std::to_string(number) + ".txt";
+    return (std::filesystem::path(dir) / name).string();
 }
 
 // Runs `work` on every index from 0 to count - 1 on `jobs` threads.

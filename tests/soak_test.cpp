@@ -4,8 +4,10 @@
 //
 // What is checked, and where:
 // - at every wait: the grid keeps the size of its world and only legal cells;
-//   between two waits it changes by one box moving one cell onto floor or
-//   dropping into a hole, or it is a world freshly started; the player stands
+//   between two waits it changes by one move's whole result (a move is
+//   decided and written before its first frame): one box moving in a straight
+//   line over floor onto floor, or a box and the hole it fills becoming floor
+//   at the end of such a line; or it is a world freshly started; the player stands
 //   inside the grid on floor or an exit, its sprite near its cell; the
 //   counters and lives stay in range; the Hall of Fame stays in rank order;
 //   no screen lock is held across a wait; a window close ends the run within
@@ -313,8 +315,10 @@ void note(std::string& out, const Parts&... parts)
     out += text.str() + "; ";
 }
 
-// How the grid changed since the last wait, if not by one push or slide step:
-// a box moving one cell onto floor, or a box and a hole both becoming floor.
+// How the grid changed since the last wait, if not by one move: a box moving
+// in a straight line over floor onto floor (a push, with the run of a sliding
+// box), or a box and the hole it fills at the end of such a line both
+// becoming floor.
 std::string grid_change_fault(const Watch& w)
 {
     const int cells = w.width * w.height;
@@ -325,17 +329,21 @@ std::string grid_change_fault(const Watch& w)
     if (count == 0) return "";
     if (count == 2) {
         const int a = changed[0], b = changed[1];
-        const bool neighbours = (b - a == 1 && a / w.width == b / w.width) || b - a == w.width;
+        // One row or one column, every cell between floor before and after.
+        const int step = a / w.width == b / w.width ? 1 : (b - a) % w.width == 0 ? w.width : 0;
+        bool floor_between = step != 0;
+        for (int i = a + step; floor_between && i < b; i += step)
+            floor_between = w.grid[i] == '.' && game.grid[i] == '.';
         for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-            if (!neighbours || !is_box_cell(w.grid[from]) || game.grid[from] != '.') continue;
-            if (w.grid[to] == '.' && game.grid[to] == w.grid[from]) return "";  // pushed or slid on
+            if (!floor_between || !is_box_cell(w.grid[from]) || game.grid[from] != '.') continue;
+            if (w.grid[to] == '.' && game.grid[to] == w.grid[from]) return "";  // pushed, and slid on
             if (w.grid[to] == 'H' && game.grid[to] == '.') return "";          // dropped into a hole
         }
     }
     std::string out;
     note(out, count == 3 ? "3 or more" : std::to_string(count), " cells changed in one wait, neither a box",
-         " moving one cell onto floor nor a box and a hole becoming floor; the first: ", changed[0], " '",
-         w.grid[changed[0]], "' became '", game.grid[changed[0]], "'");
+         " moving in a line over floor onto floor nor a box and a hole becoming floor; the first: ", changed[0],
+         " '", w.grid[changed[0]], "' became '", game.grid[changed[0]], "'");
     return out;
 }
 

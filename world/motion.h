@@ -1,5 +1,6 @@
 // What each of the four directions means on the screen: the pixel step, the
-// first frame of its walk and push sets, and the rectangles its animations push.
+// first frame of its walk and push sets, and the rectangles its animations
+// push; and the pieces of animation that the move shares with the slide.
 #pragma once
 
 #include <cstdint>
@@ -35,3 +36,8 @@ constexpr const Motion& motion_for(uint16_t direction)
 // leaves the cell whose top left is (cell_x, cell_y) in the given direction:
 // the two rows or columns of the floor tile that belong at that place.
 void draw_floor_strip(const Motion& motion, int k, int cell_x, int cell_y);
+
+// Animates the run of a sliding box that the push just left in front of the
+// player (game.slide_kind tells which): `cells` cells on, the last of them a
+// hole it fills when `drops`. Called by the push once its frames are drawn.
+void animate_slide(const Motion& motion, int cells, bool drops);

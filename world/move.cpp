@@ -1,4 +1,7 @@
-// Walking and pushing: one move of the player, animated inside the tick.
+// Walking and pushing: one move of the player, decided by the move rule and
+// then animated inside the tick.
+#include <span>
+
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/number_field.h"
@@ -7,7 +10,7 @@
 #include "shell/platform.h"
 #include "world/motion.h"
 #include "world/rules.h"
-#include "world/world_internal.h"
+#include "world/world.h"
 
 // The three frames of a direction come round in turn: first, first + 1, first + 2, first, ...
 static int next_frame(const Motion& motion, int frame)
@@ -47,11 +50,6 @@ static void walk(const Motion& motion)
     game.idle_ticks = 8;
 }
 
-void walk_left() { walk(motion_left); }
-void walk_right() { walk(motion_right); }
-void walk_up() { walk(motion_up); }
-void walk_down() { walk(motion_down); }
-
 static int moving_image(char box)
 {
     switch (box) {
@@ -71,19 +69,18 @@ static int filled_image(char box)
     }
 }
 
-void push_box(uint16_t direction, char box, bool into_hole)
+// The push the move rule has already made in the grid, frame by frame; then
+// the run of a sliding box pushed onto floor.
+static void push(const Motion& motion, const MoveOutcome& outcome)
 {
-    const Motion& motion = motion_for(direction);
-    const int step = cell_step(direction, game.grid_width);
-    const int next = game.player_cell + step;
-    game.grid[next] = '.';
-    game.grid[next + step] = into_hole ? '.' : box;
+    const char box = outcome.box;
+    const bool into_hole = outcome.kind == MoveKind::push_into_hole;
     step_player_cell(motion);
 
     const int box_cell_x = game.player_x + 16 * motion.dx;
     const int box_cell_y = game.player_y + 16 * motion.dy;
     // An orange box pushed left into a hole shows as filled from its fifth frame on.
-    const int first_filled_frame = into_hole ? (box == 'B' && direction == direction_left ? 4 : 7) : 8;
+    const int first_filled_frame = into_hole ? (box == 'B' && motion.direction == direction_left ? 4 : 7) : 8;
     int frame = motion.first_frame;
     for (int f = 0; f < 8; ++f) {
         game.sprite_x = game.player_x;
@@ -106,40 +103,26 @@ void push_box(uint16_t direction, char box, bool into_hole)
 
     if (is_sliding_box(box) && !into_hole) {
         game.slide_kind = box == 'I' ? 1 : 0;
-        switch (direction) {
-        case direction_left: slide_left(); break;
-        case direction_right: slide_right(); break;
-        case direction_up: slide_up(); break;
-        default: slide_down(); break;
-        }
-    }
-}
-
-static void walk_towards(uint16_t direction)
-{
-    switch (direction) {
-    case direction_left: walk_left(); break;
-    case direction_right: walk_right(); break;
-    case direction_up: walk_up(); break;
-    default: walk_down(); break;
+        animate_slide(motion, outcome.slide_cells, outcome.slide_drops);
     }
 }
 
 void move_player(uint16_t direction)
 {
     game.player_cell = static_cast<uint16_t>(game.player_row * game.grid_width + game.player_col);
-    const int step = cell_step(direction, game.grid_width);
-    const char next = game.grid[game.player_cell + step];
-    // The cell beyond matters only behind a box; the world's walls keep it inside the grid.
-    const char beyond = is_box(next) ? game.grid[game.player_cell + 2 * step] : '@';
-    switch (classify_move(next, beyond, direction)) {
-    case MoveKind::walk: walk_towards(direction); break;
+    // The whole move is decided and written into the grid before its first
+    // frame; the animation below only draws and waits.
+    const std::span<char> grid(game.grid.data(), static_cast<std::size_t>(game.grid_width * game.grid_height));
+    const MoveOutcome outcome = apply_move(grid, game.grid_width, game.player_cell, direction);
+    const Motion& motion = motion_for(direction);
+    switch (outcome.kind) {
+    case MoveKind::walk: walk(motion); break;
     case MoveKind::exit:
-        walk_towards(direction);
+        walk(motion);
         game.exit_reached = 1;
         break;
-    case MoveKind::push_onto_floor: push_box(direction, next, false); break;
-    case MoveKind::push_into_hole: push_box(direction, next, true); break;
+    case MoveKind::push_onto_floor:
+    case MoveKind::push_into_hole: push(motion, outcome); break;
     case MoveKind::blocked: break;
     }
 }

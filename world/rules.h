@@ -1,9 +1,11 @@
 // The move rules of a world, free of drawing and timing: what a step in a
 // direction does, and how a sliding box runs on. The game animates what these
-// decide; the world checker's solver searches with the very same rules.
+// decide; the world tool's solver, checker and replay move with the very same
+// rules.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "shell/keys.h"
 
@@ -62,3 +64,23 @@ constexpr SlideStep classify_slide(char in_front)
     if (in_front == 'H') return SlideStep::drop;
     return SlideStep::stop;
 }
+
+// Everything one move did, for the game to animate and the tools to count.
+struct MoveOutcome {
+    MoveKind kind = MoveKind::blocked;
+    uint16_t player = 0;       // the player's cell afterwards (unchanged when blocked)
+    char box = 0;              // the box pushed, 'B', 'F', 'I' or 'Y'; 0 without a push
+    uint16_t pushed_to = 0;    // the cell the push moved the box onto, or the hole it filled
+    // A sliding box pushed onto floor runs on in the same direction: the cells
+    // it runs to are pushed_to + k * cell_step for k = 1 .. slide_cells, and
+    // with slide_drops the last of them was a hole that it filled.
+    uint16_t slide_cells = 0;
+    bool slide_drops = false;
+};
+
+// Makes one move of the player standing on cell `player` in direction code
+// 2, 4, 8 or 16 and writes its result into `grid` (row-major, `grid_width`
+// cells a row): a box pushed, a hole filled, a sliding box's whole run. The
+// player's own cell is not marked in the grid. Cells outside the grid count
+// as blank, so a world open at its edge stops a move there.
+MoveOutcome apply_move(std::span<char> grid, uint16_t grid_width, uint16_t player, uint16_t direction);

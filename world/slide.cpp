@@ -1,13 +1,11 @@
-// Sliding boxes: once pushed onto floor they run on until something stops
-// them or they drop into the first hole in their way.
+// Sliding boxes: the run of a box pushed onto floor, as the move rule has
+// already made it in the grid, animated cell by cell.
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
 #include "world/motion.h"
-#include "world/rules.h"
-#include "world/world_internal.h"
 
 // Eight frames of the box moving one cell, the last one showing `last_image`.
 static void animate_cell(const Motion& motion, int& box_x, int& box_y, int image, int last_image)
@@ -24,35 +22,12 @@ static void animate_cell(const Motion& motion, int& box_x, int& box_y, int image
     }
 }
 
-static void slide(const Motion& motion)
+void animate_slide(const Motion& motion, int cells, bool drops)
 {
-    const char box = game.slide_kind == 1 ? 'I' : 'Y';
     const int image = game.slide_kind == 1 ? tile_slider_i : tile_slider_y;
-    const int step = cell_step(motion.direction, game.grid_width);
+    // The push has left the box one cell in front of the player.
     int box_x = game.player_x + 16 * motion.dx;
     int box_y = game.player_y + 16 * motion.dy;
-    // Distances count from the player's cell before the push: the player now
-    // stands at 1, the box at 2, so the run looks first at 3.
-    for (int d = 3;; ++d) {
-        const int in_front = game.player_cell + d * step;
-        const int behind = in_front - step;
-        switch (classify_slide(game.grid[in_front])) {
-        case SlideStep::run_on:
-            game.grid[behind] = '.';
-            game.grid[in_front] = box;
-            animate_cell(motion, box_x, box_y, image, image);
-            break;
-        case SlideStep::drop:
-            game.grid[behind] = '.';
-            game.grid[in_front] = '.';
-            animate_cell(motion, box_x, box_y, image, tile_filled_slider);
-            return;
-        case SlideStep::stop: return;
-        }
-    }
+    for (int k = 1; k <= cells; ++k)
+        animate_cell(motion, box_x, box_y, image, drops && k == cells ? tile_filled_slider : image);
 }
-
-void slide_left() { slide(motion_left); }
-void slide_right() { slide(motion_right); }
-void slide_up() { slide(motion_up); }
-void slide_down() { slide(motion_down); }

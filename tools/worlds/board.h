@@ -1,10 +1,11 @@
 // A world's cells in play, as the world tool moves them: one step at a time
-// with the game's own move rules.
+// by the game's own move rule.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "tools/worlds/move_letters.h"
 #include "tools/worlds/world_file.h"
 #include "world/rules.h"
 
@@ -18,13 +19,15 @@ struct Board {
 // The board at the world's start (the first "P" is the player's cell).
 Board start_board(const WorldFile& world);
 
-// One move in a direction code (2, 4, 8 or 16) as the game makes it: a walk,
-// a step onto an exit, a push onto floor or into a hole (a pushed sliding box
-// then runs on), or nothing. Returns what happened.
-MoveKind apply_move(Board& board, uint16_t direction);
+// One move in a direction code (2, 4, 8 or 16) by the game's move rule,
+// the player's cell carried along.
+inline MoveOutcome move_on_board(Board& board, uint16_t direction)
+{
+    const MoveOutcome outcome = apply_move(board.cells, static_cast<uint16_t>(board.width),
+                                           static_cast<uint16_t>(board.player), direction);
+    board.player = outcome.player;
+    return outcome;
+}
 
-// The direction code of a move letter R, L, D or U; 0 for any other.
-uint16_t direction_of(char letter);
-char letter_of(uint16_t direction);
-
+// The order in which the solver tries the directions.
 constexpr uint16_t all_directions[4] = {direction_right, direction_left, direction_down, direction_up};

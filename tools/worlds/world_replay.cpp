@@ -1,6 +1,7 @@
 // Replaying move strings through the world tool's board.
 #include "tools/worlds/world_replay.h"
 
+#include <filesystem>
 #include <fstream>
 
 ReplayResult replay_moves(const Board& start, std::string_view moves)
@@ -14,11 +15,11 @@ ReplayResult replay_moves(const Board& start, std::string_view moves)
             return result;
         }
         uint16_t direction = direction_of(moves[i]);
-        if (direction == 0) {
+        if (direction == direction_none) {
             result.error = where + " is not one of R, L, D, U";
             return result;
         }
-        MoveKind kind = apply_move(board, direction);
+        MoveKind kind = move_on_board(board, direction).kind;
         if (kind == MoveKind::blocked) {
             result.error = where + " is blocked";
             return result;
@@ -44,4 +45,10 @@ bool read_solution_file(const std::string& path, std::string& moves, std::string
     for (char c : line)
         if (c != ' ' && c != '\r' && c != '\t') moves += c;
     return true;
+}
+
+std::string solution_file_path(const std::string& dir, int number)
+{
+    const std::string name = (number < 10 ? "world_0" : "world_") + std::to_string(number) + ".txt";
+    return (std::filesystem::path(dir) / name).string();
 }

@@ -19,3 +19,6 @@ ReplayResult replay_moves(const Board& start, std::string_view moves);
 
 // The move string of a solution file: its first line, without blanks.
 bool read_solution_file(const std::string& path, std::string& moves, std::string& error);
+
+// Where world `number`'s solution is stored in `dir`: DIR/world_NN.txt.
+std::string solution_file_path(const std::string& dir, int number);

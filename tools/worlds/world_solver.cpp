@@ -318,7 +318,7 @@ SolveResult solve_board(const Board& start, const SolveLimits& limits)
                     // Once this layer holds a way out, the next layer is not needed.
                     if (goal_cell >= 0 || !is_box(c)) continue;
                     Board after{start.width, start.height, cells, at};
-                    MoveKind kind = apply_move(after, direction);
+                    const MoveKind kind = move_on_board(after, direction).kind;
                     if (kind != MoveKind::push_onto_floor && kind != MoveKind::push_into_hole) continue;
                     search.add(after.cells, after.player, static_cast<uint32_t>(i), moves, at, direction,
                                layer_end, key);
@@ -337,7 +337,7 @@ SolveResult solve_board(const Board& start, const SolveLimits& limits)
                 result.solution += path_to(walk, board.width, search.nodes[i].from);
                 board.player = search.nodes[i].from;
                 result.solution += letter_of(search.nodes[i].direction);
-                apply_move(board, search.nodes[i].direction);
+                move_on_board(board, search.nodes[i].direction);
             }
             walk_from(board.cells, board.width, board.player, walk);
             result.solution += path_to(walk, board.width, goal_cell);

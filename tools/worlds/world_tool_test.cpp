@@ -205,7 +205,7 @@ TEST(Moves, PushesSlidesAndHoles)
     for (const auto& c : cases) {
         const std::string wall(8, '@');
         Board board = board_of({wall.c_str(), c.before, wall.c_str()});
-        for (const char* m = c.moves; *m; ++m) apply_move(board, direction_of(*m));
+        for (const char* m = c.moves; *m; ++m) move_on_board(board, direction_of(*m));
         std::string row = board.cells.substr(8, 8);
         row[board.player - 8] = 'P';
         EXPECT_EQ(row, c.after) << c.before << " " << c.moves;
@@ -281,7 +281,7 @@ std::pair<int, int> cheapest_by_single_moves(const Board& start)
         if (!done.insert(state).second) continue;
         for (uint16_t direction : all_directions) {
             Board board{start.width, start.height, state.first, state.second};
-            MoveKind kind = apply_move(board, direction);
+            MoveKind kind = move_on_board(board, direction).kind;
             if (kind == MoveKind::blocked) continue;
             bool push = kind == MoveKind::push_onto_floor || kind == MoveKind::push_into_hole;
             Cost next{cost.first + push, cost.second + 1};

@@ -20,7 +20,7 @@ static std::string cell_text(const std::string& text)
     return out;
 }
 
-std::string worlds_report(const std::vector<WorldSummary>& summaries, const std::string& command)
+std::string worlds_report(const std::vector<WorldSummary>& summaries)
 {
     std::string out;
     out += "# Worlds\n\n";
@@ -28,7 +28,7 @@ std::string worlds_report(const std::vector<WorldSummary>& summaries, const std:
     out += "`tests/world_solutions/`; do not edit it by hand. Regenerate it with\n\n";
     out += "    cmake --build <build directory> --target worlds_report\n\n";
     out += "which runs, from the top of the repository,\n\n";
-    out += "    " + command + "\n\n";
+    out += "    " PELLMORA_REPORT_COMMAND "\n\n";
     out += "Pushes and moves are those of the shortest way out, fewest pushes first, then fewest moves, as the\n";
     out += "solver proved it. Where the solver's budget ran out, the table gives the stored hand solution as an\n";
     out += "upper bound (\"≤\") and the lower bound on pushes that the solver proved (\"≥\").\n\n";

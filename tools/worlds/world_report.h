@@ -16,5 +16,6 @@ struct WorldSummary {
     std::optional<ReplayResult> stored;  // the stored solution's replay, if there is a clean one
 };
 
-// The whole file docs/worlds.md; `command` is the line that regenerates it.
-std::string worlds_report(const std::vector<WorldSummary>& summaries, const std::string& command);
+// The whole file docs/worlds.md, naming the command of the worlds_report
+// build target as the way to regenerate it.
+std::string worlds_report(const std::vector<WorldSummary>& summaries);

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -73,12 +72,6 @@ bool parse_options(int argc, char** argv, Options& options)
         }
     }
     return !options.files.empty();
-}
-
-std::string solution_path(const std::string& dir, int number)
-{
-    const std::string name = (number < 10 ? "world_0" : "world_") + std::to_string(number) + ".txt";
-    return (std::filesystem::path(dir) / name).string();
 }
 
 // Runs `work` on every index from 0 to count - 1 on `jobs` threads.
@@ -163,7 +156,7 @@ int run_solve(const Options& options)
         if (r.outcome == SolveOutcome::solved) {
             std::printf("%s: %s", pushes_and_moves(r.pushes, r.moves).c_str(), r.solution.c_str());
             if (!options.write.empty()) {
-                std::ofstream out(solution_path(options.write, worlds[i].number));
+                std::ofstream out(solution_file_path(options.write, worlds[i].number));
                 out << r.solution << "\n";
                 if (!out) ok = false;
             }
@@ -185,7 +178,7 @@ std::vector<std::optional<ReplayResult>> replay_stored(const std::vector<WorldFi
     std::vector<std::optional<ReplayResult>> stored(worlds.size());
     for (std::size_t i = 0; i < worlds.size(); ++i) {
         std::string moves, error;
-        std::string path = solution_path(options.solutions, worlds[i].number);
+        std::string path = solution_file_path(options.solutions, worlds[i].number);
         if (!read_solution_file(path, moves, error)) {
             if (report_faults) std::printf("world %d: no stored solution: %s\n", worlds[i].number, error.c_str());
             ok = false;
@@ -242,7 +235,7 @@ int run_verify(const Options& options)
     return ok ? 0 : 1;
 }
 
-int run_report(int argc, char** argv, const Options& options)
+int run_report(const Options& options)
 {
     if (options.solutions.empty()) return usage();
     std::vector<WorldFile> worlds;
@@ -256,19 +249,7 @@ int run_report(int argc, char** argv, const Options& options)
     std::sort(summaries.begin(), summaries.end(),
               [](const WorldSummary& a, const WorldSummary& b) { return a.world.number < b.world.number; });
 
-    // The command as given, with the world files folded into their pattern.
-    std::string command = "world_tool";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.size() > 4 && arg.substr(arg.size() - 4) == ".txt" && arg.find("world_") != std::string::npos &&
-            i > 1 && std::string(argv[i - 1]) != "--output" && std::string(argv[i - 1]) != "--solutions") {
-            if (command.find("world_*.txt") == std::string::npos)
-                command += " " + arg.substr(0, arg.rfind("world_")) + "world_*.txt";
-            continue;
-        }
-        command += " " + arg;
-    }
-    std::string text = worlds_report(summaries, command);
+    std::string text = worlds_report(summaries);
     if (options.output.empty()) {
         std::fputs(text.c_str(), stdout);
     } else {
@@ -291,6 +272,6 @@ int main(int argc, char** argv)
     if (options.command == "check") return run_check(options);
     if (options.command == "solve") return run_solve(options);
     if (options.command == "verify") return run_verify(options);
-    if (options.command == "report") return run_report(argc, argv, options);
+    if (options.command == "report") return run_report(options);
     return usage();
 }

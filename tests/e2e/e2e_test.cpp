@@ -12,8 +12,10 @@
 #include "assets/default_hall_of_fame.h"
 #include "assets/palette.h"
 #include "e2e/x11_session.h"
+#include "harness/solutions.h"
 #include "screens/hall_of_fame_entry.h"
 #include "tools/worlds/board.h"
+#include "tools/worlds/move_letters.h"
 #include "tools/worlds/world_replay.h"
 
 namespace {
@@ -38,23 +40,16 @@ std::string two_digits(int n)
     return text;
 }
 
-std::string solution_of(int world)
-{
-    std::string moves, error;
-    read_solution_file(source_path("tests/world_solutions/world_" + two_digits(world) + ".txt"), moves, error);
-    return moves;
-}
-
 // The key names of a move string.
 std::vector<std::string> keys_of(const std::string& moves)
 {
     std::vector<std::string> keys;
     for (const char move : moves) {
-        switch (move) {
-        case 'R': keys.emplace_back("Right"); break;
-        case 'L': keys.emplace_back("Left"); break;
-        case 'U': keys.emplace_back("Up"); break;
-        case 'D': keys.emplace_back("Down"); break;
+        switch (direction_of(move)) {
+        case direction_right: keys.emplace_back("Right"); break;
+        case direction_left: keys.emplace_back("Left"); break;
+        case direction_up: keys.emplace_back("Up"); break;
+        case direction_down: keys.emplace_back("Down"); break;
         default: break;
         }
     }

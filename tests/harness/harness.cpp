@@ -16,7 +16,9 @@
 #include "harness/trace.h"
 #include "music/music.h"
 #include "shell/game_state.h"
+#include "shell/keys.h"
 #include "shell/seam.h"
+#include "tools/worlds/move_letters.h"
 #include "world/world.h"
 
 namespace {
@@ -212,11 +214,11 @@ void feed_keys(const std::vector<uint32_t>& syms)
 void feed_moves(const std::string& moves)
 {
     for (const char move : moves) {
-        switch (move) {
-        case 'R': feed.push_back(SDLK_RIGHT); break;
-        case 'L': feed.push_back(SDLK_LEFT); break;
-        case 'U': feed.push_back(SDLK_UP); break;
-        case 'D': feed.push_back(SDLK_DOWN); break;
+        switch (direction_of(move)) {
+        case direction_right: feed.push_back(key_right); break;
+        case direction_left: feed.push_back(key_left); break;
+        case direction_up: feed.push_back(key_up); break;
+        case direction_down: feed.push_back(key_down); break;
         default: break;
         }
     }

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "assets/art.h"
+#include "harness/expected_text.h"
 
 namespace {
 
@@ -261,31 +260,5 @@ std::vector<std::string> with_runs_joined(const std::vector<std::string>& input)
 
 void expect_trace_file(const std::string& name, const std::vector<std::string>& actual)
 {
-    const std::filesystem::path file = std::filesystem::path(PELLMORA_SOURCE_DIR) / "tests" / "traces" / (name + ".txt");
-    if (std::getenv("PELLMORA_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream out(file, std::ios::trunc);
-        for (const std::string& line : actual) out << line << '\n';
-        EXPECT_TRUE(out.good()) << "cannot write " << file;
-        return;
-    }
-    std::ifstream in(file);
-    ASSERT_TRUE(in.is_open()) << "missing trace " << file;
-    std::vector<std::string> expected;
-    for (std::string line; std::getline(in, line);) expected.push_back(line);
-
-    std::size_t i = 0;
-    while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
-    if (i == expected.size() && i == actual.size()) return;
-
-    // The heading of the part in which the first difference lies.
-    std::string part = "(the start)";
-    for (std::size_t j = 0; j < i && j < actual.size(); ++j)
-        if (actual[j].rfind("==", 0) == 0) part = actual[j];
-    const std::filesystem::path kept = std::filesystem::absolute(name + "-actual.txt");
-    std::ofstream out(kept, std::ios::trunc);
-    for (const std::string& line : actual) out << line << '\n';
-    ADD_FAILURE() << "trace " << name << " differs at line " << i + 1 << ", in " << part << ":\n"
-                  << "  expected: " << (i < expected.size() ? expected[i] : "(the end of the trace)") << "\n"
-                  << "  recorded: " << (i < actual.size() ? actual[i] : "(the end of the trace)") << "\n"
-                  << "the whole trace recorded is " << kept.string();
+    expect_text_file(std::filesystem::path("traces") / (name + ".txt"), actual);
 }

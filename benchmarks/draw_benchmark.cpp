@@ -11,7 +11,7 @@
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "shell/game_state.h"
-#include "shell/seam.h"
+#include "shell/platform.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -81,10 +81,10 @@ static void idle_play_tick(benchmark::State& state)
     build_world_table();
     game.music_on = 0;
     game.lives = 3;
-    test_seam.active = true;
+    platform.wait = [](uint32_t) {};
     start_world(30);
     for (auto _ : state) play_tick();
-    test_seam.active = false;
+    platform = native_platform;
 }
 BENCHMARK(idle_play_tick);
 

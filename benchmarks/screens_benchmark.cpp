@@ -2,7 +2,7 @@
 // each whole screen (the title, world 30, the Hall of Fame, the game-over
 // summary, the ending) and one frame of each animation (a walk's step, a
 // push's step, a tick of the title and of the ending). The waits return at
-// once through the test seam, which also marks where each frame ends. Times
+// once through the back-end table, which also marks where each frame ends. Times
 // are the drawing thread's CPU time, so that other work on the machine does
 // not count.
 // Run: build/benchmarks/pellmora_benchmarks
@@ -20,7 +20,7 @@
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
+#include "shell/platform.h"
 #include "world/world.h"
 
 namespace {
@@ -41,6 +41,8 @@ struct Frames {
 };
 
 Frames frames;
+
+void no_wait(uint32_t) {}
 
 void end_frame(uint32_t)
 {
@@ -68,8 +70,8 @@ void fresh_game()
     game.screen = screen;
     build_world_table();
     game.music_on = 0;
-    test_seam = TestSeam{};
-    test_seam.active = true;
+    platform = native_platform;
+    platform.wait = no_wait;
     SDL_Event drained;
     while (SDL_PollEvent(&drained) != 0) {
     }
@@ -83,10 +85,10 @@ const std::vector<double>& run_frames(void (*code)(), std::size_t quit_after)
 {
     frames = Frames{};
     frames.quit_after = quit_after;
-    test_seam.on_wait = end_frame;
+    platform.wait = end_frame;
     frames.mark = cpu_seconds();
     code();
-    test_seam.on_wait = nullptr;
+    platform.wait = no_wait;
     return frames.seconds;
 }
 

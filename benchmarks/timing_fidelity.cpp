@@ -33,11 +33,12 @@
 #include <string>
 #include <vector>
 
+#include "gfx/display.h"
 #include "gfx/screen.h"
+#include "harness/test_platform.h"
 #include "shell/display_path.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
 #include "shell/window_scale.h"
 #include "world/world.h"
 
@@ -106,7 +107,7 @@ void settle_push()
 double record(const Animation& animation)
 {
     fresh_game();
-    test_seam.active = true;
+    install_test_platform();
     animation.prepare();
     test_seam.now_ms = 0;
     trace += std::string("animation ") + animation.name + "\n";
@@ -140,9 +141,9 @@ double thread_cpu_ms()
 double run_real(const Animation& animation, double& cpu_ms)
 {
     fresh_game();
-    test_seam.active = true;
+    install_test_platform();
     animation.prepare();
-    test_seam.active = false;
+    platform = native_platform;
     const double cpu_start = thread_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     animation.run();

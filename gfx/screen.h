@@ -29,9 +29,6 @@ void fill_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour);
 // Pushes a changed rectangle to the display, clipped to the screen; a
 // rectangle that holds just what the display was last given is left out.
 void update_rect(int x, int y, int width, int height);
-// Makes the next push of every rectangle reach the display again, for when
-// the window may have lost what it showed.
-void forget_shown_screen();
 // Pushes the whole screen.
 void update_screen();
 

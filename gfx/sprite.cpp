@@ -3,7 +3,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
-#include "shell/seam.h"
+#include "shell/platform.h"
 
 void draw_sprite()
 {

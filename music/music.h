@@ -13,11 +13,6 @@ constexpr int first_game_over_music = 16;  // 16 or 17, picked at every game ove
 // The slot of world n: worlds 1..13 play slots 2..14, world 14 slot 1, and so on.
 constexpr int world_music(uint16_t world) { return world % 14 + 1; }
 
-// Opens the audio device: 22,050 Hz, unsigned 8-bit, mono, 512-frame buffer.
-// Returns false on failure; the library's error text tells why.
-bool open_audio();
-void close_audio();
-
 // Replaces the current tune by the module of `slot` and plays it, looping
 // forever. A module that fails to load or play is reported on standard output
 // and the game goes on silent.

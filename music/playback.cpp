@@ -1,57 +1,25 @@
-// Starting, stopping and switching the background music through the mixer.
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <cstdio>
-
+// Starting, stopping and switching the background music.
 #include "assets/music_modules.h"
 #include "music/music.h"
 #include "shell/game_state.h"
-#include "shell/seam.h"
-
-bool open_audio()
-{
-    return Mix_OpenAudio(22050, AUDIO_U8, 1, 512) == 0;
-}
-
-void close_audio()
-{
-    // The tune still loaded is freed first: closing the mixer under it would
-    // leave its samples behind.
-    if (game.current_music != nullptr) Mix_FreeMusic(game.current_music);
-    game.current_music = nullptr;
-    Mix_CloseAudio();
-}
+#include "shell/platform.h"
 
 void fade_out_music()
 {
-    if (test_seam.on_fade_out_music != nullptr) test_seam.on_fade_out_music();
-    Mix_FadeOutMusic(5);
+    platform.fade_out_music();
 }
 
 void play_music(int slot)
 {
-    if (test_seam.on_play_music != nullptr) test_seam.on_play_music(slot);
+    platform.note_tune(slot);
     play_module(music_modules[slot]);
 }
 
 void play_module(std::span<const uint8_t> module)
 {
+    // The old tune fades before the mixer lets it go.
     fade_out_music();
-    // The mixer waits for the fade-out to finish before it frees a playing tune.
-    if (game.current_music != nullptr) Mix_FreeMusic(game.current_music);
-    SDL_RWops* stream = SDL_RWFromConstMem(module.data(), static_cast<int>(module.size()));
-    // The whole module is read while it loads, so the stream can go afterwards.
-    game.current_music = Mix_LoadMUS_RW(stream);
-    if (game.current_music == nullptr) {
-        std::printf("Mix_LoadMUS_RW(\"music\"): %s\n", SDL_GetError());
-    } else if (Mix_PlayMusic(game.current_music, -1) < 0) {
-        std::printf("Mix_PlayMusic: %s\n", SDL_GetError());
-    }
-    // An empty module gives no stream at all, and there is nothing to release.
-    // Closing, not just freeing, the stream also releases what the SDL 1.2
-    // layer over SDL2 keeps behind it.
-    if (stream != nullptr) SDL_RWclose(stream);
+    platform.play_module(module);
 }
 
 void music_key(int slot)

@@ -13,7 +13,6 @@
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "shell/seam.h"
 #include "shell/shell.h"
 
 constexpr int mascot_x = 269;

@@ -1,96 +1,68 @@
-// Timer, event queue, joystick and window calls of the media library.
+// The back-end table with the media library's calls in it, and the game's
+// calls that go through it.
 #include "shell/platform.h"
 
-#include <SDL.h>
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/prctl.h>
-#endif
+#include "gfx/display.h"
+#include "music/mixer.h"
+#include "shell/system.h"
 
-#include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/seam.h"
+static void record_nothing(const DrawCall&) {}
+static void record_no_tune(int) {}
 
-TestSeam test_seam;
+constexpr Platform native_platform{
+    .wait = media_wait,
+    .poll = media_poll,
+    .joystick_button = media_joystick_button,
+    .joystick_hat = media_joystick_hat,
+    .joystick_axis = media_joystick_axis,
+    .set_unicode_translation = media_unicode_translation,
+    .error_text = media_error,
+    .screen_must_lock = display_must_lock,
+    .lock_screen = display_lock,
+    .unlock_screen = display_unlock,
+    .screen_pixels = display_pixels,
+    .fill_screen = display_fill,
+    .present = display_present,
+    .toggle_fullscreen = display_toggle_fullscreen,
+    .play_module = mixer_play,
+    .fade_out_music = mixer_fade_out,
+    .note_draw = record_nothing,
+    .note_tune = record_no_tune,
+};
 
-// Lets the system end this thread's sleeps as close to their time as it can.
-// By default it may run each one up to 50 us late, to save wake-ups, and
-// that comes on top of every wait. Done once, by the first real wait.
-static bool sleep_precisely()
-{
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    return prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
-#else
-    return false;
-#endif
-}
+Platform platform = native_platform;
 
 void wait_ms(uint32_t ms)
 {
-    if (!test_seam.active) {
-        // A fixed wait, not a frame clock: the drawing before it comes on top.
-        [[maybe_unused]] static const bool precise = sleep_precisely();
-        SDL_Delay(ms);
-        return;
-    }
-    test_seam.now_ms += ms;
-    if (test_seam.on_wait != nullptr) test_seam.on_wait(ms);
+    platform.wait(ms);
 }
 
 bool poll_event()
 {
-    SDL_Event polled;
-    if (SDL_PollEvent(&polled) == 0) return false;
-    // A window that was covered may have lost its picture: the next pushes repaint it.
-    if (polled.type == SDL_VIDEOEXPOSE) forget_shown_screen();
-    game.event.type = polled.type;
-    if (polled.type == SDL_KEYDOWN || polled.type == SDL_KEYUP) {
-        game.event.sym = polled.key.keysym.sym;
-        game.event.unicode = polled.key.keysym.unicode;
-    } else {
-        game.event.sym = 0;
-        game.event.unicode = 0;
-    }
-    return true;
+    return platform.poll(game.event);
 }
 
 bool joystick_button(int button)
 {
-    if (test_seam.active) return test_seam.joystick.buttons.at(button) != 0;
-    return game.joystick != nullptr && SDL_JoystickGetButton(game.joystick, button) != 0;
+    return platform.joystick_button(button);
 }
 
 uint8_t joystick_hat()
 {
-    if (test_seam.active) return test_seam.joystick.hat;
-    return game.joystick != nullptr ? SDL_JoystickGetHat(game.joystick, 0) : SDL_HAT_CENTERED;
+    return platform.joystick_hat();
 }
 
 int16_t joystick_axis(int axis)
 {
-    if (test_seam.active) return test_seam.joystick.axes.at(axis);
-    return game.joystick != nullptr ? SDL_JoystickGetAxis(game.joystick, axis) : 0;
-}
-
-void open_joystick()
-{
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    if (SDL_NumJoysticks() > 0) game.joystick = SDL_JoystickOpen(0);
-}
-
-void close_joystick()
-{
-    if (game.joystick != nullptr && SDL_JoystickOpened(0) != 0) SDL_JoystickClose(game.joystick);
-    game.joystick = nullptr;
+    return platform.joystick_axis(axis);
 }
 
 void request_fullscreen_toggle()
 {
-    if (test_seam.on_fullscreen_toggle != nullptr) test_seam.on_fullscreen_toggle();
-    if (game.screen != nullptr) SDL_WM_ToggleFullScreen(game.screen);
-    forget_shown_screen();
+    platform.toggle_fullscreen();
 }
 
 void set_unicode_translation(bool on)
 {
-    SDL_EnableUNICODE(on ? 1 : 0);
+    platform.set_unicode_translation(on);
 }

@@ -5,10 +5,10 @@
 #include <chrono>
 
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
-#include "shell/seam.h"
 
 using ClockTest = GameTest;
 
@@ -45,7 +45,7 @@ TEST_F(ClockTest, ARealWaitLastsItsFullLengthWhateverCameBeforeIt)
     // Real time, but only a lower bound is asserted, which a busy machine
     // cannot break: the wait is a fixed one, not the rest of a frame.
     using Clock = std::chrono::steady_clock;
-    test_seam.active = false;
+    use_real_waits(true);
     wait_ms(20);
     const Clock::time_point drawn_until = Clock::now() + std::chrono::milliseconds(8);
     while (Clock::now() < drawn_until) {
@@ -53,7 +53,7 @@ TEST_F(ClockTest, ARealWaitLastsItsFullLengthWhateverCameBeforeIt)
     const Clock::time_point start = Clock::now();
     wait_ms(20);
     const auto waited = Clock::now() - start;
-    test_seam.active = true;
+    use_real_waits(false);
     EXPECT_GE(waited, std::chrono::milliseconds(20));
     // And the sleep ends as close to its time as the system allows.
     EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), 1);

@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "screens/screens.h"
 #include "shell/display_path.h"
 #include "shell/game_state.h"
-#include "shell/seam.h"
 #include "shell/shell.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "shell/game_state.h"
-#include "shell/seam.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "assets/art.h"
 #include "assets/palette.h"
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "harness/worlds.h"
 #include "screen_checks.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
 
 using GameOverTest = GameTest;
 

@@ -16,6 +16,7 @@
 #include "assets/music_modules.h"
 #include "harness/harness.h"
 #include "module_build.h"
+#include "music/mixer.h"
 #include "music/music.h"
 #include "shell/game_state.h"
 #include "sound_compare.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "harness/trace.h"
 #include "harness/worlds.h"
 #include "screens/mascot.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
 #include "world/world.h"
 
 namespace {

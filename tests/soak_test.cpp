@@ -39,10 +39,10 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "harness/worlds.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
 #include "shell/shell.h"
 
 namespace {

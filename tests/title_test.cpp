@@ -9,10 +9,10 @@
 
 #include "assets/art.h"
 #include "harness/harness.h"
+#include "harness/test_platform.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
 
 namespace {
 

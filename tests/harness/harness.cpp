@@ -13,11 +13,11 @@
 #include <iterator>
 #include <map>
 
+#include "harness/test_platform.h"
 #include "harness/trace.h"
-#include "music/music.h"
+#include "music/mixer.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/seam.h"
 #include "tools/worlds/move_letters.h"
 #include "world/world.h"
 
@@ -111,8 +111,7 @@ void harness_reset(unsigned seed)
     game.screen = SDL_GetVideoSurface();
     build_world_table();
     stop_trace();
-    test_seam = TestSeam{};
-    test_seam.active = true;
+    install_test_platform();
     test_seam.on_wait = on_wait;
     test_seam.on_update = on_update;
     schedule.clear();

@@ -1,5 +1,5 @@
 // Traces: what the game drew, pushed, waited for and asked of the display
-// (fullscreen), one readable line per event, recorded through the test seam.
+// (fullscreen), one readable line per event, recorded through the test back-end.
 //
 // A line names images by their place in the game's sheets (tile_floor,
 // walk_frames+3, pose_frames pose 2, the logo), texts by their characters
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/seam.h"
+#include "harness/test_platform.h"
 
 // Starts recording into an empty trace (the harness's reset stops it).
 void start_trace();

@@ -1,6 +1,6 @@
 // Every world as the game draws it, for the art preview: the game's own
 // start_world composes each one into a screen of SDL's dummy video driver,
-// with its waits made virtual through the test seam, and the screen is read
+// with its waits made virtual through the back-end table, and the screen is read
 // back pixel by pixel.
 #include "tools/art/preview_worlds.h"
 
@@ -12,7 +12,7 @@
 
 #include "gfx/screen.h"
 #include "shell/game_state.h"
-#include "shell/seam.h"
+#include "shell/platform.h"
 #include "world/world.h"
 
 namespace {
@@ -46,8 +46,8 @@ std::vector<Canvas> world_screens()
     build_world_table();
     // Waits return at once; the exit styles come from a fixed seed, so the
     // sheet is the same on every run.
-    test_seam = TestSeam{};
-    test_seam.active = true;
+    platform = native_platform;
+    platform.wait = [](uint32_t) {};
     std::srand(1);
 
     std::vector<Canvas> screens;

@@ -10,9 +10,9 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "music/music.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
-#include "shell/shell.h"
 #include "world/world.h"
 
 static void open_screen_once()

@@ -176,7 +176,7 @@ void compose_ending(benchmark::State& state)
     for (auto _ : state) {
         fresh_game();
         game.world_number = 35;
-        state.SetIterationTime(run_frames([] { start_world(35); }, 1).front());
+        state.SetIterationTime(run_frames([] { start_world(35); run_ending(); }, 1).front());
     }
 }
 BENCHMARK(compose_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
@@ -211,7 +211,7 @@ BENCHMARK(tick_of_the_title)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 void tick_of_the_ending(benchmark::State& state)
 {
     report_frames(
-        state, [] { game.world_number = 35; }, [] { start_world(35); }, fade_frame_count + 1, 250);
+        state, [] { game.world_number = 35; }, [] { start_world(35); run_ending(); }, fade_frame_count + 1, 250);
 }
 BENCHMARK(tick_of_the_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 

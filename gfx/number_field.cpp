@@ -1,11 +1,9 @@
-// Number fields and the move and push counters of the bottom line.
+// Number fields, and the counter fields of the bottom line.
 #include "gfx/number_field.h"
 
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
-
-constexpr uint16_t counter_limit = 9999;
 
 void write_number_field(uint32_t value, int digits)
 {
@@ -24,23 +22,10 @@ void draw_number_field(int32_t x, int32_t y, uint32_t value, int digits, uint8_t
     draw_text(x, y, game.number_buffer.data(), digits, colour);
 }
 
-// Redraws a 4-digit counter field whose text starts at x on the bottom line.
-static void redraw_counter(int x, uint16_t value, uint8_t colour)
+void redraw_counter(int x, uint16_t value, uint8_t colour)
 {
     write_number_field(value, 4);
     fill_box(x, 248, x + 32, 255, 0);  // the field and one column right of it
     draw_text(x, 255, game.number_buffer.data(), 4, colour);
     update_rect(x, 248, 32, 8);
-}
-
-void count_move()
-{
-    if (game.world_moves < counter_limit) ++game.world_moves;
-    redraw_counter(77, game.world_moves, 11);
-}
-
-void count_push()
-{
-    if (game.world_pushes < counter_limit) ++game.world_pushes;
-    redraw_counter(181, game.world_pushes, 9);
 }

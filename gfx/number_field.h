@@ -12,7 +12,6 @@ void write_number_field(uint32_t value, int digits);
 // Writes the field and draws it at (x, y) in a palette colour.
 void draw_number_field(int32_t x, int32_t y, uint32_t value, int digits, uint8_t colour);
 
-// Count one move or push of the current world (stopping at 9999) and redraw
-// its field on the bottom line, display included.
-void count_move();
-void count_push();
+// Redraws a 4-digit counter field whose text starts at x on the bottom line,
+// the column right of it cleared too, display included.
+void redraw_counter(int x, uint16_t value, uint8_t colour);

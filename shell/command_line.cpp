@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/shell.h"
+#include "shell/flow.h"
 
 constexpr const char* usage =
     "Usage: pellmora2 [--help | --version]\n"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "assets/default_hall_of_fame.h"
-#include "screens/hall_of_fame_entry.h"
+#include "shell/hall_of_fame_entry.h"
 
 // Handles of the media library, kept opaque so that only the platform files
 // need its headers.

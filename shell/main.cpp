@@ -1,7 +1,7 @@
 // Program entry. --help and --version answer and end; any other argument is
 // ignored and the game starts.
 #include "shell/command_line.h"
-#include "shell/shell.h"
+#include "shell/flow.h"
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,11 @@
 // One tick of the play loop: the key chain, the joystick, the move and what
 // follows it.
+#include "assets/worlds.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "screens/screens.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/platform.h"
@@ -67,6 +69,12 @@ static uint16_t joystick_direction(uint16_t direction)
     return direction;
 }
 
+void retry_or_game_over()
+{
+    retry_world();
+    if (game.lives == 0) game_over();
+}
+
 bool play_tick()
 {
     if (game.quit_requested != 0) return false;
@@ -95,9 +103,14 @@ bool play_tick()
         return true;
     }
     if (direction != direction_retry && direction != direction_give_up) move_player(direction);
-    if (game.exit_reached != 0) exit_world();
+    if (game.exit_reached != 0) {
+        exit_world();
+        // The exit of the last world leads past it: the ending, and then, its
+        // lives at 0, game over.
+        if (game.world_number > world_count) run_ending();
+    }
     if (direction == direction_retry) {
-        retry_world();
+        retry_or_game_over();
     } else if (game.lives == 0) {
         game_over();
     }

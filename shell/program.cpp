@@ -8,6 +8,7 @@
 #include "music/music.h"
 #include "screens/screens.h"
 #include "shell/display_path.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
 #include "shell/shell.h"

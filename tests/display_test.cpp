@@ -11,8 +11,8 @@
 #include "harness/test_platform.h"
 #include "screens/screens.h"
 #include "shell/display_path.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "assets/art.h"
 #include "harness/harness.h"
 #include "harness/test_platform.h"
+#include "harness/worlds.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
@@ -36,7 +37,7 @@ TEST_F(EndingTest, TheRippleTurnsOnePixelLeftAndComesRoundEvery48Ticks)
     game.music_on = 0;
     game.lives = 40;
     push_key_down(key_space);  // ends the ending at its first tick
-    start_world(35);
+    start_ending();
     const std::vector<uint32_t> start = ripple_strip();
     scroll_ticker();
     const std::vector<uint32_t> once = ripple_strip();
@@ -56,7 +57,7 @@ TEST_F(EndingTest, TheMascotStandsForItsFirst88TicksAndTakesPose1AtThe89th)
         if (update_log().back() == UpdateRect{112, 104, 208, 50}) drawn.push_back(game.sprite_image);
         if (drawn.size() == 95) push_key_down(key_space);
     });
-    start_world(35);
+    start_ending();
     ASSERT_GE(drawn.size(), 95u);
     for (int tick = 1; tick <= 88; ++tick) EXPECT_EQ(drawn[tick - 1], standing_frame()) << tick;
     EXPECT_TRUE(drawn[88] == pose_frame(1) || drawn[88] == talk_frame(1));
@@ -66,7 +67,7 @@ TEST_F(EndingTest, TheTextRunsOutAfter13040TicksAndLeavesGameOverToTheMascotsPla
 {
     game.music_on = 0;
     game.lives = 38;
-    start_world(35);
+    start_ending();
     // The fade-in, then 40 ticks to the first line and 250 for each of the other 52.
     EXPECT_EQ(ending_ticks(), 40 + 52 * 250 - 1);  // the last tick draws its line but pushes nothing
     EXPECT_EQ(game.story_line, 53);
@@ -107,7 +108,7 @@ TEST_F(EndingTest, SpaceFireEscapeAndTheWindowCloseEachEndItTheirOwnWay)
                 test_seam.joystick.buttons[0] = 1;
             }
         });
-        start_world(35);
+        start_ending();
         EXPECT_EQ(game.quit_requested, c.quit) << c.what;
         EXPECT_EQ(game.lives, c.lives) << c.what;
         EXPECT_EQ(ending_ticks(), c.ticks) << c.what;
@@ -126,6 +127,6 @@ TEST_F(EndingTest, TheMusicKeyStopsTheEndingTuneAndStartsItAgain)
     std::vector<uint16_t> music_on;
     at_ms(500, [&] { music_on.push_back(game.music_on); });
     at_ms(700, [&] { music_on.push_back(game.music_on); });
-    start_world(35);
+    start_ending();
     EXPECT_EQ(music_on, (std::vector<uint16_t>{0, 1}));
 }

@@ -6,6 +6,7 @@
 #include "assets/art.h"
 #include "harness/harness.h"
 #include "harness/worlds.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "world/world.h"
@@ -81,7 +82,7 @@ TEST_F(ExitRetryTest, ARetryWithTheLastLifeIsGameOverAtOnce)
         start_fixture_world(corridor);
         game.lives = lives;
         clear_logs();
-        retry_world();
+        retry_or_game_over();
         EXPECT_EQ(game.lives, 0);
         EXPECT_EQ(game.back_to_title, 1);  // game over ran
         EXPECT_EQ(std::count(wait_log().begin(), wait_log().end(), 324u), 0);  // no sinking

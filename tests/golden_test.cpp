@@ -13,6 +13,7 @@
 #include "gfx/screen.h"
 #include "harness/harness.h"
 #include "harness/png.h"
+#include "harness/worlds.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
@@ -81,7 +82,7 @@ TEST_F(GoldenTest, ScreensMatchTheirCommittedPictures)
          [] {
              game.lives = 38;
              push_key_down(key_space);  // ends after the mascot has appeared
-             start_world(35);
+             start_ending();
          }},
     };
     const bool update = std::getenv("PELLMORA_UPDATE_GOLDEN") != nullptr;

@@ -6,6 +6,7 @@
 
 #include "harness/harness.h"
 #include "harness/trace.h"
+#include "harness/worlds.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "world/world.h"
@@ -126,7 +127,7 @@ TEST_F(MascotTest, EndingPosesAndMouthByTheClock)
     game.music_on = 0;
     game.lives = 38;
     std::srand(seed_jumping_to_561(3));  // after the exit style and the wall style
-    const std::vector<Shown> ticks = watch_ticks({112, 104, 208, 50}, 628, [] { start_world(35); });
+    const std::vector<Shown> ticks = watch_ticks({112, 104, 208, 50}, 628, start_ending);
     expect_rows(ticks, {
         {1, {13, "pose_frames pose 0"}},
         {32, {44, "pose_frames pose 0"}},    // no pose yet: the mouth shows nothing either

@@ -6,6 +6,7 @@
 #include "gfx/screen.h"
 #include "harness/harness.h"
 #include "shell/game_state.h"
+#include "world/world.h"
 
 using NumberFieldTest = GameTest;
 

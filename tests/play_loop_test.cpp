@@ -8,9 +8,9 @@
 #include "harness/harness.h"
 #include "harness/test_platform.h"
 #include "harness/worlds.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/shell.h"
 #include "world/world.h"
 
 namespace {

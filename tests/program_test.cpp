@@ -9,8 +9,8 @@
 
 #include "harness/harness.h"
 #include "harness/trace.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
-#include "shell/shell.h"
 #include "shell/window_scale.h"
 
 // The failures are provoked with drivers that do not exist, in a child

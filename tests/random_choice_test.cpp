@@ -131,7 +131,7 @@ TEST_F(RandomChoiceTest, EveryChoiceFollowsItsTable)
              push_key_down(key_space);  // the ending ends at its first tick
          },
          [] {
-             start_world(35);
+             start_ending();
              return between("blit ", " at 96,0");  // the single battlement
          }},
     };

@@ -10,6 +10,7 @@
 #include "harness/expected_text.h"
 #include "harness/harness.h"
 #include "harness/solutions.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
 #include "shell/shell.h"

@@ -9,6 +9,7 @@
 
 #include "assets/default_hall_of_fame.h"
 #include "harness/harness.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 

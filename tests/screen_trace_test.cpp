@@ -100,7 +100,7 @@ TEST_F(ScreenTraceTest, EndingFadeInRippleAndFirstLine)
     // The fade-in takes 13 waits of 18 ms; the first line comes in the 40th tick.
     key_down_at(13 * 18 + 41 * 18, key_space);
     start_trace();
-    start_world(35);
+    start_ending();
     take_part(lines, "ending: scene, fade-in with the ripple, 40 ticks to the first line, space");
     expect_trace_file("ending", lines);
 }

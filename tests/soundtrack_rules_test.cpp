@@ -7,9 +7,9 @@
 #include "harness/test_platform.h"
 #include "harness/worlds.h"
 #include "screens/screens.h"
+#include "shell/flow.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
-#include "shell/shell.h"
 #include "world/world.h"
 
 namespace {
@@ -104,6 +104,6 @@ TEST_F(MusicRulesTest, TheTitleAndTheEndingHaveTheirOwnTunes)
     music_calls.clear();
     game.keep_music = 0;  // an exit clears it before the ending
     push_key_down(key_space);
-    start_world(35);
+    start_ending();
     EXPECT_EQ(music_calls, (Calls{"fade", "play 15", "fade"}));
 }

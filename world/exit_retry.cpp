@@ -5,7 +5,6 @@
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
 #include "world/world.h"
@@ -68,9 +67,10 @@ void exit_world()
 
 void retry_world()
 {
+    // With no life to spare the world is not started again: the play loop
+    // sees no life left and leads into game over.
     if (game.lives <= 1) {
         game.lives = 0;
-        game_over();
         return;
     }
     --game.lives;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "assets/art.h"
+#include "assets/worlds.h"
 #include "gfx/draw.h"
 #include "gfx/number_field.h"
 #include "gfx/screen.h"
 #include "music/music.h"
-#include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
 #include "world/world.h"
@@ -84,10 +84,8 @@ void start_world(uint16_t n)
     game.exit_reached = 0;
     game.exit_style = static_cast<uint16_t>(400 + 16 * (std::rand() % 3));
     if (game.keep_music == 0 && game.music_on != 0) fade_out_music();
-    if (n > 34) {
-        run_ending();
-        return;
-    }
+    // Past the last world there is no world to draw: the play loop shows the ending.
+    if (n > world_count) return;
 
     game.save_under_valid = 0;
     game.sprite_image = sprite_frame(fade_frames);

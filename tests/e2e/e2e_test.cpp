@@ -13,7 +13,7 @@
 #include "assets/palette.h"
 #include "e2e/x11_session.h"
 #include "harness/solutions.h"
-#include "screens/hall_of_fame_entry.h"
+#include "shell/hall_of_fame_entry.h"
 #include "tools/worlds/board.h"
 #include "tools/worlds/move_letters.h"
 #include "tools/worlds/world_replay.h"

@@ -2,6 +2,7 @@
 #include "harness/worlds.h"
 
 #include "harness/harness.h"
+#include "screens/screens.h"
 #include "shell/game_state.h"
 #include "world/world.h"
 
@@ -22,6 +23,12 @@ void start_fixture_world(const std::string& world)
     game.lives = 3;
     start_world(1);
     clear_logs();
+}
+
+void start_ending()
+{
+    start_world(35);
+    run_ending();
 }
 
 std::vector<std::string> grid_rows()

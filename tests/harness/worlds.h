@@ -11,5 +11,9 @@ std::string world_string(const std::vector<std::string>& rows);
 // logs cleared afterwards. The string must outlive the scenario.
 void start_fixture_world(const std::string& world);
 
+// What the play loop does after the exit of the last world: world 35
+// started (the counters booked, the world's tune faded), then the ending.
+void start_ending();
+
 // The current grid as rows of text.
 std::vector<std::string> grid_rows();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Copies a width x height rectangle of palette indices, opaque, with its top
 // left at (x, y). `stride` is the sheet's row length in bytes.
@@ -20,6 +21,8 @@ void draw_sprite();
 // Draws `length` characters of `text` in a palette colour; y is the baseline
 // (glyph row 6). A NUL among the characters is drawn like any other code.
 void draw_text(int32_t x, int32_t y, const char* text, int32_t length, uint8_t colour);
+// The same for a whole literal or table text, its length taken from the view.
+void draw_text(int32_t x, int32_t y, std::string_view text, uint8_t colour);
 
 // Writes one pixel in a palette colour.
 void put_pixel(int x, int y, uint8_t colour);

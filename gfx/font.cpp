@@ -27,3 +27,8 @@ void draw_text(int32_t x, int32_t y, const char* text, int32_t length, uint8_t c
     }
     unlock_screen();
 }
+
+void draw_text(int32_t x, int32_t y, std::string_view text, uint8_t colour)
+{
+    draw_text(x, y, text.data(), static_cast<int32_t>(text.size()), colour);
+}

@@ -54,11 +54,11 @@ static void draw_scene()
     blit_image(tile_image(tile_flowers), 198, 118, flower_row_width, tile_size, tile_sheet_width);
     blit_image(tile_image(tile_moon), 279, 5, moon_width, tile_size, tile_sheet_width);
 
-    draw_text(173, 33, "Congratulations", 15, 6);
-    draw_text(201, 48, "You have", 8, 25);
-    draw_text(201, 58, "escaped.", 8, 2);
+    draw_text(173, 33, "Congratulations", 6);
+    draw_text(201, 48, "You have", 25);
+    draw_text(201, 58, "escaped.", 2);
     fill_box(191, 66, 273, 74, 5);
-    draw_text(194, 73, "WELL DONE!", 10, 20);
+    draw_text(194, 73, "WELL DONE!", 20);
     for (const Star& star : stars) put_pixel(star.x, star.y, star.colour);
 
     game.sprite_x = mascot_x;

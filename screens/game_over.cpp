@@ -94,11 +94,11 @@ void game_over()
     const int x = game.player_x;
     const int y = game.player_y;
     fill_box(x - 32, y - 8, x + 48, y, 5);
-    draw_text(x - 32, y - 2, "GAME OVER!", 10, 4);
+    draw_text(x - 32, y - 2, "GAME OVER!", 4);
 
     // No lives left: the field is cleared to the right edge and shows "000".
     fill_box(277, 248, 319, 255, 0);
-    draw_text(277, 255, "000", 3, 21);
+    draw_text(277, 255, "000", 21);
     update_screen();
 
     game.game_over_music = static_cast<uint16_t>(first_game_over_music + std::rand() % 2);
@@ -123,16 +123,16 @@ void game_over()
 // moves follow the pushes two cells after their last digit.
 static void draw_totals()
 {
-    draw_text(22, 6, "World", 5, 21);
+    draw_text(22, 6, "World", 21);
     draw_number_field(70, 6, game.world_number, 3, 21);
 
     char digits[10];
     const int pushes_digits = write_decimal(digits, game.total_pushes);
-    draw_text(110, 6, "Pushes", 6, 10);
+    draw_text(110, 6, "Pushes", 10);
     draw_text(166, 6, digits, pushes_digits, 10);
 
     const int moves_digits = write_decimal(digits, game.total_moves);
-    draw_text(182 + 8 * pushes_digits, 6, "Moves", 5, 11);
+    draw_text(182 + 8 * pushes_digits, 6, "Moves", 11);
     draw_text(230 + 8 * pushes_digits, 6, digits, moves_digits, 11);
 }
 

@@ -1,5 +1,7 @@
 // The Hall of Fame: the ranking rule, the qualifying test, the insertion of
 // a result and the painting of the table.
+#include <string_view>
+
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
@@ -65,17 +67,16 @@ static void draw_frame()
 }
 
 struct Heading {
-    const char* text;
-    int length;
+    std::string_view text;
     int box_left, box_right;
     uint8_t colour;
 };
 
 static constexpr Heading headings[] = {
-    {"Name", 4, 73, 105, 20},
-    {"World", 5, 127, 167, 6},
-    {"Pushes", 6, 174, 222, 25},
-    {"Moves", 5, 239, 279, 9},
+    {"Name", 73, 105, 20},
+    {"World", 127, 167, 6},
+    {"Pushes", 174, 222, 25},
+    {"Moves", 239, 279, 9},
 };
 
 void draw_hall_of_fame(uint16_t with_frame)
@@ -84,12 +85,12 @@ void draw_hall_of_fame(uint16_t with_frame)
 
     // The title twice, the second pass one pixel to the right: a shadowed heading.
     fill_box(125, 38, 223, 46, 0);
-    draw_text(126, 45, "Hall Of Fame", 12, 13);
-    draw_text(127, 45, "Hall Of Fame", 12, 23);
+    draw_text(126, 45, "Hall Of Fame", 13);
+    draw_text(127, 45, "Hall Of Fame", 23);
 
     for (const Heading& heading : headings) {
         fill_box(heading.box_left, 56, heading.box_right, 63, 0);
-        draw_text(heading.box_left + 1, 62, heading.text, heading.length, heading.colour);
+        draw_text(heading.box_left + 1, 62, heading.text, heading.colour);
     }
 
     // Each row clears its own box first, so the rows can be repainted in place.

@@ -47,7 +47,7 @@ static void clear_place(int x)
 
 void enter_name()
 {
-    draw_text(52, 18, "Enter Your Name -> .........", 28, 22);
+    draw_text(52, 18, "Enter Your Name -> .........", 22);
     update_rect(52, 11, 224, 8);
 
     std::array<char, 12>& name = game.hall_of_fame[0].name;
@@ -67,7 +67,7 @@ void enter_name()
         poll_event();
         wait_ms(18);
         clear_place(cursor_x);
-        draw_text(cursor_x, 18, ".", 1, 6);
+        draw_text(cursor_x, 18, ".", 6);
 
         const InputEvent& event = game.event;
         if (event.type == event_key_up) key_held = false;
@@ -87,7 +87,7 @@ void enter_name()
                 if (length > 0) {
                     --length;
                     clear_place(cursor_x);
-                    draw_text(cursor_x, 18, ".", 1, 22);  // the freed place gets its prompt dot back
+                    draw_text(cursor_x, 18, ".", 22);  // the freed place gets its prompt dot back
                     cursor_x -= 8;
                     name[length] = '\0';
                 }

@@ -1,6 +1,7 @@
 // The title screen and its attract loop: the mascot tells its story, shows
 // the Hall of Fame halfway, and waits for a game to start.
 #include <cstring>
+#include <string_view>
 
 #include "assets/art.h"
 #include "assets/texts.h"
@@ -20,7 +21,7 @@ constexpr uint16_t hall_of_fame_line = 68;  // "Hall Of Fame"
 constexpr uint16_t interlude_after_line = 70;
 
 struct TitleText {
-    const char* text;
+    std::string_view text;
     int x, y;
     uint8_t colour;
 };
@@ -33,11 +34,6 @@ static constexpr TitleText key_help[] = {
     {"Or use the Joystick", 88, 238, 18},
     {"Press Space/Fire to start", 64, 254, 15},
 };
-
-static void draw_line(const char* text, int x, int y, uint8_t colour)
-{
-    draw_text(x, y, text, static_cast<int32_t>(std::strlen(text)), colour);
-}
 
 static void draw_wall_row(int y, int first_x, int last_x)
 {
@@ -64,8 +60,8 @@ void draw_title_screen()
     game.lives = 3;
     draw_brick_frame();
     blit_image(logo.data(), 92, 52, logo_width, logo_height, logo_width);
-    draw_line(version_line, 73, 87, 11);
-    draw_line(author_line, 77, 101, 9);
+    draw_text(73, 87, version_line, 11);
+    draw_text(77, 101, author_line, 9);
 
     // The sign hangs on two posts; its one-pixel end columns round its corners.
     fill_box(112, 16, 114, 25, 19);
@@ -73,10 +69,10 @@ void draw_title_screen()
     fill_box(77, 26, 252, 35, 15);
     fill_box(76, 27, 76, 34, 15);
     fill_box(253, 27, 253, 34, 15);
-    draw_line(web_address_line, 77, 33, 6);
+    draw_text(77, 33, web_address_line, 6);
 
     fill_box(141, 178, 183, 186, 31);
-    for (const TitleText& line : key_help) draw_line(line.text, line.x, line.y, line.colour);
+    for (const TitleText& line : key_help) draw_text(line.x, line.y, line.text, line.colour);
 
     game.sprite_x = 160;
     game.sprite_y = 128;

@@ -1,6 +1,8 @@
 // Leaving a world by its exit, and retrying it at the cost of a life.
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "assets/art.h"
 #include "gfx/draw.h"
@@ -9,18 +11,21 @@
 #include "shell/platform.h"
 #include "world/world.h"
 
-static constexpr const char* exit_cheers[] = {
+static constexpr std::string_view exit_cheers[] = {
     "Hurray!", "Hurrah!", "Yes-Yes!", "Great!", "Yee-hah!", "Yay-yia!",
     "Yuppie!", "Success!", "SuperB!",  "Groovy!", "Suppaah!",
 };
 
-static constexpr const char* lost_life_cries[] = {
+// Every cry is five characters: its box is cleared 45 pixels wide.
+static constexpr std::string_view lost_life_cries[] = {
     "ARGH!", "OUCH!", "GRRR!", "NOOU!", "NAAH!", "UUUF!", "AAAH!", "OUUF!", "PUFF!",
 };
 
 // Draws the sprite at the player's place and pushes the square around it.
 static void show_player_frame(const uint8_t* frame)
 {
+static_assert(std::size(lost_life_cries) == 9);
+static_assert(std::ranges::all_of(lost_life_cries, [](std::string_view cry) { return cry.size() == 5; }));
     game.sprite_image = frame;
     draw_sprite();
     update_rect(game.sprite_x - 2, game.sprite_y - 2, 20, 20);
@@ -43,11 +48,11 @@ void exit_world()
     wait_ms(30);
 
     // The cheer stands centred over the player until the next world clears it.
-    const char* cheer = exit_cheers[std::rand() % 11];
-    const int length = static_cast<int>(std::strlen(cheer));
+    const std::string_view cheer = exit_cheers[std::rand() % std::ssize(exit_cheers)];
+    const int length = static_cast<int>(cheer.size());
     const int left = x + 8 - 4 * length;
     fill_box(left, y - 8, x + 8 + 4 * length, y - 1, 5);
-    draw_text(left, y - 2, cheer, length, 20);
+    draw_text(left, y - 2, cheer, 20);
     update_rect(left, y - 8, 8 * length + 1, 8);
     wait_ms(static_cast<uint32_t>(120 * (length + 4)));
 
@@ -78,7 +83,7 @@ void retry_world()
     const int y = game.player_y;
     wait_ms(30);
     fill_box(x - 12, y - 9, x + 32, y - 1, 5);
-    draw_text(x - 12, y - 2, lost_life_cries[std::rand() % 9], 5, 4);
+    draw_text(x - 12, y - 2, lost_life_cries[std::rand() % std::ssize(lost_life_cries)], 4);
     wait_ms(120);
     update_rect(x - 12, y - 8, 40, 8);
 

@@ -64,15 +64,15 @@ static void decode_and_draw(uint16_t n)
 
 static void draw_hud(uint16_t n)
 {
-    draw_text(115, 6, "World ", 6, 13);
+    draw_text(115, 6, "World ", 13);
     draw_number_field(163, 6, n, 3, 13);
     // The fresh move and push counters both show as "0000" from the shared buffer.
     write_number_field(0, 4);
-    draw_text(29, 255, "Moves", 5, 11);
+    draw_text(29, 255, "Moves", 11);
     draw_text(77, 255, game.number_buffer.data(), 4, 11);
-    draw_text(125, 255, "Pushes", 6, 9);
+    draw_text(125, 255, "Pushes", 9);
     draw_text(181, 255, game.number_buffer.data(), 4, 9);
-    draw_text(229, 255, "Lives", 5, 21);
+    draw_text(229, 255, "Lives", 21);
     draw_number_field(277, 255, game.lives, 3, 21);
 }
 

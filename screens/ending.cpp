@@ -14,22 +14,16 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/shell.h"
+#include "shell/ticks.h"
 
 constexpr int mascot_x = 269;
 constexpr int mascot_y = 118;
-constexpr uint16_t ticks_per_line = 250;
 
 // The strip of the moat's wave crest that the ripple turns round.
 constexpr int ripple_left = 112;
 constexpr int ripple_right = 159;
 constexpr int ripple_top = 148;
 constexpr int ripple_rows = 4;
-
-struct SceneText {
-    const char* text;
-    int x, y;
-    uint8_t colour;
-};
 
 struct Star {
     int x, y;
@@ -98,7 +92,7 @@ enum class EndingTick { go_on, end, window_closed };
 
 static EndingTick ending_tick()
 {
-    wait_ms(18);
+    wait_ms(tick_ms);
     scroll_ticker();
     poll_event();
     if (game.event.type == event_quit) {
@@ -141,7 +135,7 @@ void run_ending()
     update_screen();
     for (int k = 1; k < fade_frame_count; ++k) {
         game.mascot_clock = static_cast<uint16_t>(k);  // the clock counts the fade-in frames
-        wait_ms(18);
+        wait_ms(tick_ms);
         game.sprite_image = sprite_frame(fade_frames + k);
         draw_sprite();
         scroll_ticker();

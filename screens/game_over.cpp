@@ -14,6 +14,7 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/shell.h"
+#include "shell/ticks.h"
 
 constexpr uint32_t loaded_game_passes = 3801;
 constexpr uint32_t summary_passes = 3501;
@@ -25,7 +26,7 @@ enum class WaitStep { go_on, leave };
 // window's close, the keys of these screens and the fire button.
 static WaitStep wait_pass()
 {
-    wait_ms(18);
+    wait_ms(tick_ms);
     poll_event();
     if (game.event.type == event_quit) {
         game.quit_requested = 1;
@@ -49,7 +50,7 @@ static WaitStep wait_pass()
         game.back_to_title = 1;
         return WaitStep::leave;
     }
-    wait_ms(18);
+    wait_ms(tick_ms);
     return WaitStep::go_on;
 }
 
@@ -87,7 +88,7 @@ void game_over()
     game.sprite_image = sprite_frame(sink_frames + 3);
     draw_sprite();
     update_rect(game.sprite_x - 2, game.sprite_y - 2, 22, 20);
-    wait_ms(18);
+    wait_ms(tick_ms);
 
     // Near the edge of a wide world the label reaches past the screen; the
     // drawing clips it there.
@@ -148,7 +149,7 @@ void game_over_summary()
     if (qualifies) {
         enter_name();
         hall_of_fame_insert();
-        wait_ms(18);
+        wait_ms(tick_ms);
         fill_box(53, 12, 276, 20, 0);  // the prompt row
         draw_hall_of_fame(0);
         update_screen();

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// The mascot says one line of the title's story or the ending's farewell
+// every this many ticks.
+constexpr uint16_t ticks_per_line = 250;
+
 // Draws the mascot at the sprite position in its current pose, mouth open
 // while it talks; with no pose (after a fade) the frame shown stays.
 // `highest_pose` is 5 on the title screen and 4 in the ending.

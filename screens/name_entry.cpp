@@ -10,6 +10,7 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/shell.h"
+#include "shell/ticks.h"
 
 // The Unicode characters of the font's codes 160..191, in the Windows-1251
 // order; codes 192..255 are the Cyrillic letters U+0410..U+044F in a row.
@@ -65,7 +66,7 @@ void enter_name()
 
     while (game.quit_requested == 0) {
         poll_event();
-        wait_ms(18);
+        wait_ms(tick_ms);
         clear_place(cursor_x);
         draw_text(cursor_x, 18, ".", 6);
 

@@ -14,9 +14,11 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/shell.h"
+#include "shell/ticks.h"
 
 constexpr int title_wall_style = 2;
-constexpr uint16_t ticks_per_line = 250;
+// The mascot fades out of and into the title slower than a tick a frame.
+constexpr uint32_t mascot_fade_ms = 50;
 constexpr uint16_t hall_of_fame_line = 68;  // "Hall Of Fame"
 constexpr uint16_t interlude_after_line = 70;
 
@@ -90,7 +92,7 @@ void draw_title_screen()
 // comes back standing inside the table.
 static void hall_of_fame_interlude()
 {
-    fade_mascot_out(50);
+    fade_mascot_out(mascot_fade_ms);
     wait_ms(20);
     clear_screen();
     game.scroll_y = 125;
@@ -101,7 +103,7 @@ static void hall_of_fame_interlude()
     draw_hall_of_fame(1);
     draw_sprite();
     update_screen();
-    fade_mascot_in(50);
+    fade_mascot_in(mascot_fade_ms);
     game.scroll_ticks = 216;
 }
 
@@ -159,7 +161,7 @@ void title_loop()
     draw_title_screen();
 
     while (game.quit_requested == 0) {
-        wait_ms(18);
+        wait_ms(tick_ms);
         poll_event();
         if (game.event.type == event_quit) {
             game.quit_requested = 1;
@@ -183,5 +185,5 @@ void title_loop()
         }
         update_rect(66, game.scroll_y - 6, 205, 40);
     }
-    fade_mascot_out(50);
+    fade_mascot_out(mascot_fade_ms);
 }

@@ -9,6 +9,7 @@
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
+#include "shell/ticks.h"
 #include "world/world.h"
 
 static constexpr std::string_view exit_cheers[] = {
@@ -59,10 +60,10 @@ void exit_world()
     show_player_frame(sprite_frame(cheer_frames + 1));
     wait_ms(180);
     for (int k = fade_frame_count - 1; k >= 0; --k) {
-        wait_ms(18);
+        wait_ms(tick_ms);
         show_player_frame(sprite_frame(fade_frames + k));
     }
-    wait_ms(18);
+    wait_ms(tick_ms);
 
     ++game.lives;
     game.keep_music = 0;

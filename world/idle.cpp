@@ -8,6 +8,7 @@
 #include "shell/game_state.h"
 #include "shell/platform.h"
 #include "world/world.h"
+#include "shell/ticks.h"
 
 // r = rand() % 16 picks the pose; the standing frame is the most likely.
 static constexpr uint8_t idle_poses[16] = {0, 1, 1, 2, 3, 4, 5, 4, 3, 2, 0, 0, 0, 0, 0, 0};
@@ -17,7 +18,7 @@ static void draw_in_place(const uint8_t* frame)
 {
     game.sprite_image = frame;
     draw_sprite();
-    wait_ms(18);
+    wait_ms(tick_ms);
     update_rect(game.sprite_x - 2, game.sprite_y - 2, 20, 20);
 }
 

@@ -10,6 +10,7 @@
 #include "music/music.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
+#include "shell/ticks.h"
 #include "world/world.h"
 
 // The tile drawn for a cell character, or -1 for cells that show the cleared screen.
@@ -99,12 +100,12 @@ void start_world(uint16_t n)
     update_screen();
 
     for (int k = 1; k < fade_frame_count; ++k) {
-        wait_ms(18);
+        wait_ms(tick_ms);
         game.sprite_image = sprite_frame(fade_frames + k);
         draw_sprite();
         update_rect(game.sprite_x, game.sprite_y, 16, 16);
     }
-    wait_ms(18);
+    wait_ms(tick_ms);
     game.sprite_image = standing_frame();
     draw_sprite();
     update_rect(game.sprite_x, game.sprite_y, 16, 16);

@@ -23,6 +23,7 @@ extern const std::array<uint8_t, font_glyph_count * 8> font;
 
 // Tiles of the sheet; tile n stands at x = 16 n.
 constexpr int tile_wall = 0;            // styles 0..9 are tiles 0..9
+constexpr int wall_style_count = 10;
 constexpr int tile_grass_source = 10;   // its rows 10..15 are the grass strip
 constexpr int tile_flowers = 11;        // tiles 11..14, drawn together as the flower row
 constexpr int tile_water = 15;
@@ -35,6 +36,7 @@ constexpr int tile_box_f = 21;
 constexpr int tile_hole = 22;
 constexpr int tile_moon = 23;           // tiles 23..24, drawn together
 constexpr int tile_exit = 25;           // styles 0..2 are tiles 25..27
+constexpr int exit_style_count = 3;
 constexpr int tile_sprigs = 28;         // drawn by nobody
 constexpr int tile_filled_b = 29;
 constexpr int tile_filled_f = 30;

@@ -34,7 +34,7 @@ static constexpr Star stars[] = {{135, 48, 22}, {155, 12, 30}, {194, 15, 23}, {2
 
 static void draw_scene()
 {
-    const int wall = tile_wall + std::rand() % 10;
+    const int wall = tile_wall + std::rand() % wall_style_count;
     blit_tile(wall, 96, 0);  // a single battlement
     for (int y = 16; y <= 240; y += 16)
         for (int x = 0; x <= 96; x += 16) blit_tile(wall, x, y);

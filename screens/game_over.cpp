@@ -102,7 +102,7 @@ void game_over()
     draw_text(277, 255, "000", 21);
     update_screen();
 
-    game.game_over_music = static_cast<uint16_t>(first_game_over_music + std::rand() % 2);
+    game.game_over_music = static_cast<uint16_t>(first_game_over_music + std::rand() % game_over_music_count);
     if (game.music_on != 0) {
         fade_out_music();
         wait_ms(30);

@@ -2,6 +2,7 @@
 #include "screens/mascot.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "assets/art.h"
 #include "gfx/draw.h"
@@ -19,8 +20,9 @@ void draw_mascot(uint16_t highest_pose)
 // The clock's next value after the pose its value `v` calls for.
 static uint16_t take_pose(uint16_t v, bool ending)
 {
-    // Where the clock jumps at 500, for rand() % 6.
-    static constexpr uint16_t jump_targets[6] = {100, 211, 160, 45, 320, 561};
+    // Where the clock jumps at 500, one picked at random.
+    static constexpr uint16_t jump_targets[] = {100, 211, 160, 45, 320, 561};
+    static_assert(std::size(jump_targets) == 6);  // the pick's draw from the generator is modulo 6
     switch (v) {
     case 0: game.mascot_pose = 0; break;
     case 100: game.mascot_pose = 1; break;
@@ -34,7 +36,7 @@ static uint16_t take_pose(uint16_t v, bool ending)
     case 320: game.mascot_pose = 4; break;
     case 390: game.mascot_pose = 0; break;
     case 440: game.mascot_pose = 3; break;
-    case 500: return jump_targets[std::rand() % 6];
+    case 500: return jump_targets[std::rand() % std::ssize(jump_targets)];
     case 580: game.mascot_pose = ending ? 4 : 5; break;
     case 600: return 0;
     default: break;

@@ -16,17 +16,20 @@ static constexpr std::string_view exit_cheers[] = {
     "Hurray!", "Hurrah!", "Yes-Yes!", "Great!", "Yee-hah!", "Yay-yia!",
     "Yuppie!", "Success!", "SuperB!",  "Groovy!", "Suppaah!",
 };
+// The picks of a cheer and of a cry take their places in the generator's
+// sequence of a game: the tables keep these sizes.
+static_assert(std::size(exit_cheers) == 11);
 
 // Every cry is five characters: its box is cleared 45 pixels wide.
 static constexpr std::string_view lost_life_cries[] = {
     "ARGH!", "OUCH!", "GRRR!", "NOOU!", "NAAH!", "UUUF!", "AAAH!", "OUUF!", "PUFF!",
 };
+static_assert(std::size(lost_life_cries) == 9);
+static_assert(std::ranges::all_of(lost_life_cries, [](std::string_view cry) { return cry.size() == 5; }));
 
 // Draws the sprite at the player's place and pushes the square around it.
 static void show_player_frame(const uint8_t* frame)
 {
-static_assert(std::size(lost_life_cries) == 9);
-static_assert(std::ranges::all_of(lost_life_cries, [](std::string_view cry) { return cry.size() == 5; }));
     game.sprite_image = frame;
     draw_sprite();
     update_rect(game.sprite_x - 2, game.sprite_y - 2, 20, 20);

@@ -1,17 +1,19 @@
 // The ends of play-loop ticks: settling the sprite after a move, and the
 // idle poses of a player standing still.
 #include <cstdlib>
+#include <iterator>
 
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
-#include "world/world.h"
 #include "shell/ticks.h"
+#include "world/world.h"
 
-// r = rand() % 16 picks the pose; the standing frame is the most likely.
-static constexpr uint8_t idle_poses[16] = {0, 1, 1, 2, 3, 4, 5, 4, 3, 2, 0, 0, 0, 0, 0, 0};
+// A random entry picks the pose; the standing frame is the most likely.
+static constexpr uint8_t idle_poses[] = {0, 1, 1, 2, 3, 4, 5, 4, 3, 2, 0, 0, 0, 0, 0, 0};
+static_assert(std::size(idle_poses) == 16);  // the pick's draw from the generator is modulo 16
 constexpr uint16_t ticks_between_poses = 125;
 
 static void draw_in_place(const uint8_t* frame)
@@ -37,7 +39,7 @@ void idle_step()
     if (game.idle_ticks == 0) draw_in_place(standing_frame());
     ++game.idle_ticks;
     if (game.idle_ticks == ticks_between_poses) {
-        draw_in_place(pose_frame(idle_poses[std::rand() % 16]));
+        draw_in_place(pose_frame(idle_poses[std::rand() % std::ssize(idle_poses)]));
         game.idle_ticks = 1;
     }
 }

@@ -40,7 +40,7 @@ static void decode_and_draw(uint16_t n)
     game.grid_height = static_cast<uint16_t>(world[1] - 32);
     game.grid_left = static_cast<int16_t>(160 - 8 * game.grid_width);
     const int top = 128 - 8 * game.grid_height;
-    const int wall_style = n % 10;
+    const int wall_style = n % wall_style_count;
     const int cells = game.grid_width * game.grid_height;
     for (int i = 0; i < cells; ++i) {
         const int x = game.grid_left + 16 * (i % game.grid_width);
@@ -83,7 +83,7 @@ void start_world(uint16_t n)
     game.total_moves += game.world_moves;
     game.total_pushes += game.world_pushes;
     game.exit_reached = 0;
-    game.exit_style = static_cast<uint16_t>(400 + 16 * (std::rand() % 3));
+    game.exit_style = static_cast<uint16_t>(400 + 16 * (std::rand() % exit_style_count));
     if (game.keep_music == 0 && game.music_on != 0) fade_out_music();
     // Past the last world there is no world to draw: the play loop shows the ending.
     if (n > world_count) return;

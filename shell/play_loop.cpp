@@ -10,12 +10,13 @@
 #include "shell/keys.h"
 #include "shell/platform.h"
 #include "shell/shell.h"
+#include "shell/ticks.h"
 #include "world/world.h"
 
 static void save_game()
 {
     if (!write_save_file()) return;
-    draw_text(200, 6, "Game Saved!", 11, 6);
+    draw_text(200, 6, "Game Saved!", 6);
     update_rect(200, 0, 88, 8);
 }
 
@@ -86,7 +87,7 @@ bool play_tick()
         start_world(game.world_number);
     }
 
-    wait_ms(18);
+    wait_ms(tick_ms);
     poll_event();
     if (game.event.type == event_quit) {
         game.quit_requested = 1;

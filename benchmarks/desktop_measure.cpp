@@ -36,7 +36,7 @@
 #include <thread>
 #include <vector>
 
-#include "harness/png.h"
+#include "tools/png/png_file.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "assets/palette.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
-#include "harness/png.h"
 #include "harness/worlds.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
+#include "tools/png/png_file.h"
 #include "world/world.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The X server, the game process and the window, for the end-to-end tests.
 #include "e2e/x11_session.h"
-#include "harness/png.h"
+#include "tools/png/png_file.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,10 +1,9 @@
 // A true-colour picture for the art previews and icons, with the few drawing
-// operations they need, written out as PNG through libpng.
+// operations they need, written out as PNG.
 #include "tools/art/canvas.h"
 
-#include <png.h>
-
 #include "assets/palette.h"
+#include "tools/png/png_file.h"
 
 Canvas make_canvas(int width, int height, uint32_t colour)
 {
@@ -59,22 +58,5 @@ void draw_label(Canvas& canvas, const ArtSheets& sheets, int x, int y, const std
 
 bool write_png(const std::string& path, const Canvas& canvas, std::string& error)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(canvas.pixels.size() * 4);
-    for (const uint32_t p : canvas.pixels) {
-        bytes.push_back(static_cast<uint8_t>(p >> 16));
-        bytes.push_back(static_cast<uint8_t>(p >> 8));
-        bytes.push_back(static_cast<uint8_t>(p));
-        bytes.push_back(static_cast<uint8_t>(p >> 24));
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(canvas.width);
-    image.height = static_cast<png_uint_32>(canvas.height);
-    image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
-        error = path + ": " + image.message;
-        return false;
-    }
-    return true;
+    return write_png(path, canvas.pixels, canvas.width, canvas.height, true, &error);
 }

@@ -1,5 +1,5 @@
 // A true-colour picture for the art previews and icons, with the few drawing
-// operations they need, written out as PNG through libpng.
+// operations they need, written out as PNG.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Golden pictures of a few screens: the title, world 1, the Hall of Fame and
-// the ending, compared as palette indices with committed fixtures.
+// the ending, compared as palette indices with committed fixtures; and the art
+// preview's scenes held against them.
 //
 // After a deliberate change of art or layout, refresh them with
 //     PELLMORA_UPDATE_GOLDEN=1 build/tests/pellmora_tests --gtest_filter='Golden*'
@@ -16,6 +17,7 @@
 #include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/keys.h"
+#include "tools/art/preview_scenes.h"
 #include "tools/png/png_file.h"
 #include "world/world.h"
 
@@ -108,5 +110,36 @@ TEST_F(GoldenTest, ScreensMatchTheirCommittedPictures)
         if (differing != 0) write_indexed_png(std::string(screen.name) + "-actual.png", as_bytes(shown), 320, 256, palette);
         EXPECT_EQ(differing, 0) << screen.name << ": first difference at (" << first % 320 << ", " << first / 320
                                 << "); the picture drawn is in the test's folder as " << screen.name << "-actual.png";
+    }
+}
+
+// The art preview's scenes are the game's own screens: its title and ending
+// are the golden ones, and its world of every kind of cell carries the
+// bottom line of a fresh world with three lives, as world 1 does.
+TEST_F(GoldenTest, PreviewScenesShowTheGamesScreens)
+{
+    struct PreviewCase {
+        PreviewScene scene;
+        const char* golden;
+        int first_row;  // the rows compared, down to the last
+    };
+    const PreviewCase cases[] = {
+        {PreviewScene::title, "title", 0},
+        {PreviewScene::world, "world_01", 248},
+        {PreviewScene::ending, "ending", 0},
+    };
+    static_assert(std::size(cases) == preview_scenes.size());
+    for (const PreviewCase& c : cases) {
+        harness_reset(7);
+        game.music_on = 0;
+        compose_scene(c.scene, [] { push_key_down(key_space); });
+        const std::vector<int> shown = screen_indices();
+        std::vector<int> expected;
+        const std::string fixture = std::string(PELLMORA_SOURCE_DIR) + "/tests/golden/" + c.golden + ".png";
+        ASSERT_TRUE(read_indices(fixture, expected)) << "missing fixture " << fixture;
+        int differing = 0;
+        for (std::size_t i = static_cast<std::size_t>(c.first_row) * 320; i < shown.size(); ++i)
+            if (shown[i] != expected[i]) ++differing;
+        EXPECT_EQ(differing, 0) << c.golden << ": the preview's scene differs from the game's screen";
     }
 }

@@ -7,18 +7,18 @@
 //   pellmora_preview_art --icons ART_FOLDER OUT_FOLDER  pellmora2-16.png .. pellmora2-256.png
 //
 // It reads the text art itself (through the converter's own code), so the
-// sheets show the art as it stands now. The worlds are drawn by the game's
-// own code with the art compiled into it (the build makes both from the
-// same files): all 34 at 1x in worlds.png and each at 3x, as a window at
-// scale 3 shows it, in worlds/.
+// sheets show the art as it stands now. The worlds and the scenes (the
+// title, a world with every kind of cell, the ending) are drawn by the
+// game's own code with the art compiled into it (the build makes both from
+// the same files): the scenes at 2x in scenes.png, all 34 worlds at 1x in
+// worlds.png and each at 3x, as a window at scale 3 shows it, in worlds/.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tools/art/art_reader.h"
 #include "tools/art/canvas.h"
-#include "tools/art/preview_scenes.h"
-#include "tools/art/preview_worlds.h"
+#include "tools/art/preview_screens.h"
 
 namespace {
 
@@ -219,7 +219,8 @@ int main(int argc, char** argv)
         ok = save(out_folder, "sprites.png", sprites_sheet(sheets)) && ok;
         ok = save(out_folder, "font.png", font_sheet(sheets)) && ok;
         ok = save(out_folder, "logo.png", logo_sheet(sheets)) && ok;
-        ok = save(out_folder, "scenes.png", scenes_sheet(sheets)) && ok;
+        const std::vector<Canvas> scenes = scene_screens();
+        ok = !scenes.empty() && save(out_folder, "scenes.png", scenes_sheet(scenes)) && ok;
         const std::vector<Canvas> worlds = world_screens();
         ok = !worlds.empty() && save(out_folder, "worlds.png", worlds_sheet(worlds, sheets)) && ok;
         std::filesystem::create_directories(out_folder / "worlds", code);

@@ -1,5 +1,6 @@
-// Every world as the game draws it, for the art preview: the game's own
-// start_world composes each one into a screen of SDL's dummy video driver.
+// Screens as the game draws them, for the art preview: every world as the
+// game's own start_world composes it, and the scenes that show the art
+// together, each on a screen of SDL's dummy video driver.
 #pragma once
 
 #include <vector>
@@ -13,3 +14,10 @@ std::vector<Canvas> world_screens();
 
 // All the worlds at 1x in one sheet, each labelled with its number and wall style.
 Canvas worlds_sheet(const std::vector<Canvas>& screens, const ArtSheets& sheets);
+
+// The screens of preview_scenes, in their order. Empty, with a message on
+// stderr, if no screen can be opened.
+std::vector<Canvas> scene_screens();
+
+// The scenes side by side at 2x.
+Canvas scenes_sheet(const std::vector<Canvas>& screens);

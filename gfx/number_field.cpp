@@ -2,6 +2,7 @@
 #include "gfx/number_field.h"
 
 #include "gfx/draw.h"
+#include "gfx/hud_layout.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 
@@ -22,10 +23,12 @@ void draw_number_field(int32_t x, int32_t y, uint32_t value, int digits, uint8_t
     draw_text(x, y, game.number_buffer.data(), digits, colour);
 }
 
-void redraw_counter(int x, uint16_t value, uint8_t colour)
+void redraw_counter(const HudField& field, uint16_t value)
 {
-    write_number_field(value, 4);
-    fill_box(x, 248, x + 32, 255, 0);  // the field and one column right of it
-    draw_text(x, 255, game.number_buffer.data(), 4, colour);
-    update_rect(x, 248, 32, 8);
+    const int32_t x = field.value_x;
+    const int32_t width = 8 * field.digits;
+    write_number_field(value, field.digits);
+    fill_box(x, hud_field_top, x + width, field.baseline, 0);  // the field and one column right of it
+    draw_text(x, field.baseline, game.number_buffer.data(), field.digits, field.colour);
+    update_rect(x, hud_field_top, width, field.baseline - hud_field_top + 1);
 }

@@ -12,6 +12,8 @@ void write_number_field(uint32_t value, int digits);
 // Writes the field and draws it at (x, y) in a palette colour.
 void draw_number_field(int32_t x, int32_t y, uint32_t value, int digits, uint8_t colour);
 
-// Redraws a 4-digit counter field whose text starts at x on the bottom line,
-// the column right of it cleared too, display included.
-void redraw_counter(int x, uint16_t value, uint8_t colour);
+struct HudField;
+
+// Redraws a counter's field on the bottom line, the column right of it
+// cleared too, display included.
+void redraw_counter(const HudField& field, uint16_t value);

@@ -4,6 +4,7 @@
 
 #include "assets/art.h"
 #include "gfx/draw.h"
+#include "gfx/hud_layout.h"
 #include "gfx/number_field.h"
 #include "gfx/screen.h"
 #include "music/music.h"
@@ -98,8 +99,8 @@ void game_over()
     draw_text(x - 32, y - 2, "GAME OVER!", 4);
 
     // No lives left: the field is cleared to the right edge and shows "000".
-    fill_box(277, 248, 319, 255, 0);
-    draw_text(277, 255, "000", 21);
+    fill_box(hud_lives.value_x, hud_field_top, 319, hud_lives.baseline, 0);
+    draw_text(hud_lives.value_x, hud_lives.baseline, "000", hud_lives.colour);
     update_screen();
 
     game.game_over_music = static_cast<uint16_t>(first_game_over_music + std::rand() % game_over_music_count);

@@ -5,6 +5,7 @@
 #include "assets/art.h"
 #include "assets/worlds.h"
 #include "gfx/draw.h"
+#include "gfx/hud_layout.h"
 #include "gfx/number_field.h"
 #include "gfx/screen.h"
 #include "music/music.h"
@@ -63,18 +64,35 @@ static void decode_and_draw(uint16_t n)
     }
 }
 
+static void draw_label(const HudField& field)
+{
+    draw_text(field.label_x, field.baseline, field.label, field.colour);
+}
+
+static void draw_field(const HudField& field, uint32_t value)
+{
+    draw_number_field(field.value_x, field.baseline, value, field.digits, field.colour);
+}
+
+// The fresh counter's digits, already in the shared buffer.
+static void draw_buffered_field(const HudField& field)
+{
+    draw_text(field.value_x, field.baseline, game.number_buffer.data(), field.digits, field.colour);
+}
+
 static void draw_hud(uint16_t n)
 {
-    draw_text(115, 6, "World ", 13);
-    draw_number_field(163, 6, n, 3, 13);
+    draw_label(hud_world);
+    draw_field(hud_world, n);
     // The fresh move and push counters both show as "0000" from the shared buffer.
-    write_number_field(0, 4);
-    draw_text(29, 255, "Moves", 11);
-    draw_text(77, 255, game.number_buffer.data(), 4, 11);
-    draw_text(125, 255, "Pushes", 9);
-    draw_text(181, 255, game.number_buffer.data(), 4, 9);
-    draw_text(229, 255, "Lives", 21);
-    draw_number_field(277, 255, game.lives, 3, 21);
+    static_assert(hud_moves.digits == hud_pushes.digits);
+    write_number_field(0, hud_moves.digits);
+    draw_label(hud_moves);
+    draw_buffered_field(hud_moves);
+    draw_label(hud_pushes);
+    draw_buffered_field(hud_pushes);
+    draw_label(hud_lives);
+    draw_field(hud_lives, game.lives);
 }
 
 void start_world(uint16_t n)

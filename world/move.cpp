@@ -8,6 +8,7 @@
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
+#include "shell/ticks.h"
 #include "world/motion.h"
 #include "world/rules.h"
 #include "world/world.h"
@@ -41,7 +42,7 @@ static void walk(const Motion& motion)
         game.sprite_image = sprite_frame(walk_frames + frame);
         draw_sprite();
         update_rect(game.sprite_x - 2, game.sprite_y - 2, motion.walk_w, motion.walk_h);
-        wait_ms(18);
+        wait_ms(tick_ms);
         frame = next_frame(motion, frame);
         step_player_pixels(motion);
     }

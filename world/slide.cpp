@@ -5,6 +5,7 @@
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
+#include "shell/ticks.h"
 #include "world/motion.h"
 
 // Eight frames of the box moving one cell, the last one showing `last_image`.
@@ -15,7 +16,7 @@ static void animate_cell(const Motion& motion, int& box_x, int& box_y, int image
     for (int f = 0; f < 8; ++f) {
         box_x += 2 * motion.dx;
         box_y += 2 * motion.dy;
-        wait_ms(18);
+        wait_ms(tick_ms);
         draw_floor_strip(motion, f, cell_x, cell_y);
         blit_tile(f == 7 ? last_image : image, box_x, box_y);
         update_rect(box_x - 2, box_y - 2, motion.slide_w, motion.slide_h);

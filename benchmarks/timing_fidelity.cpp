@@ -46,10 +46,12 @@ namespace {
 
 // Seven cells by three: the player between floor on the left and a box with
 // floor beyond it on the right.
+// clang-format off
 constexpr char room[] = {' ' + 7, ' ' + 3,
                          '@', '@', '@', '@', '@', '@', '@',
                          '@', '.', 'P', 'B', '.', '.', '@',
                          '@', '@', '@', '@', '@', '@', '@', '\0'};
+// clang-format on
 
 struct Animation {
     const char* name;

@@ -28,6 +28,7 @@ struct TitleText {
     uint8_t colour;
 };
 
+// clang-format off
 static constexpr TitleText key_help[] = {
     {"KEYS:", 144, 185, 20},
     {"Move = Arrows", 112, 198, 20},
@@ -36,6 +37,7 @@ static constexpr TitleText key_help[] = {
     {"Or use the Joystick", 88, 238, 18},
     {"Press Space/Fire to start", 64, 254, 15},
 };
+// clang-format on
 
 static void draw_wall_row(int y, int first_x, int last_x)
 {

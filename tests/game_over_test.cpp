@@ -131,6 +131,7 @@ TEST_F(GameOverTest, ALoadedGameWaitsOverTheWorldWithoutASummary)
         uint16_t back_to_title, quit_requested, fullscreen;
         std::vector<uint32_t> waits;
     };
+    // clang-format off
     const Case cases[] = {
         {"escape", [] { push_key_down(key_escape); }, 1, 0, 0, {18, 90, 18}},
         {"q", [] { push_key_down(key_q); }, 1, 0, 0, {18, 90, 18}},
@@ -147,6 +148,7 @@ TEST_F(GameOverTest, ALoadedGameWaitsOverTheWorldWithoutASummary)
          1, 0, 1, {18, 90, 18, 18, 18, 18, 18}},
         {"nothing", [] {}, 1, 0, 0, joined({18, 90}, ticks(2 * 3801))},
     };
+    // clang-format on
     for (const Case& c : cases) {
         harness_reset();
         start_fixture_world(corridor);

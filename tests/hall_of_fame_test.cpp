@@ -19,6 +19,7 @@ using HallOfFameTest = GameTest;
 namespace {
 
 // The default table as its rows read, entries 1 to 9.
+// clang-format off
 const std::array<std::string, 9> default_rows{
     "1. Tamsolin..021.....659....2253", "2. Quobrenia.014.....480....1626",
     "3. Ilvo/Dra..008.....195.....573", "4. Suka/Rel..006......78.....238",
@@ -26,6 +27,7 @@ const std::array<std::string, 9> default_rows{
     "7. Olmira....003......20......40", "8. Zekra.....002.......6......10",
     "9. Hastibrel.002.......6......11",
 };
+// clang-format on
 const std::array<uint8_t, 9> row_colour{1, 4, 13, 26, 29, 19, 18, 2, 30};
 
 std::string row_text(int rank, const HallOfFameEntry& entry)
@@ -90,6 +92,7 @@ TEST_F(HallOfFameTest, ResultsRankByWorldThenScoreAndTiesStayBelow)
         std::vector<std::string> order;  // names of entries 1..9 after the insertion
     };
     const std::string n = "Newcomer";
+    // clang-format off
     const Case cases[] = {
         {2, 6, 11, false, {}},  // the same score as entry 9
         {1, 0, 0, false, {}},
@@ -106,6 +109,7 @@ TEST_F(HallOfFameTest, ResultsRankByWorldThenScoreAndTiesStayBelow)
         {21, 659, 2252, true,
          {n, "Tamsolin", "Quobrenia", "Ilvo/Dra", "Suka/Rel", "Pemberuna", "Tirovane", "Olmira", "Zekra"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         harness_reset();
         game.world_number = c.world;

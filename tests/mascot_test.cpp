@@ -81,6 +81,7 @@ TEST_F(MascotTest, TitlePosesAndMouthByTheClock)
     game.music_on = 0;
     std::srand(seed_jumping_to_561(1));
     const std::vector<Shown> ticks = watch_ticks({66, 112, 205, 40}, 641, title_loop);
+    // clang-format off
     expect_rows(ticks, {
         {1, {0, "pose_frames pose 0"}},      // no pose yet: the title's standing frame stays
         {2, {1, "pose_frames pose 0"}},
@@ -118,6 +119,7 @@ TEST_F(MascotTest, TitlePosesAndMouthByTheClock)
         {640, {100, "talk_frames pose 5"}},
         {641, {101, "pose_frames pose 1"}},
     }, "title");
+    // clang-format on
 }
 
 // In the ending the clock starts at 13 and pose 5 becomes pose 4; the first
@@ -128,6 +130,7 @@ TEST_F(MascotTest, EndingPosesAndMouthByTheClock)
     game.lives = 38;
     std::srand(seed_jumping_to_561(3));  // after the exit style and the wall style
     const std::vector<Shown> ticks = watch_ticks({112, 104, 208, 50}, 628, start_ending);
+    // clang-format off
     expect_rows(ticks, {
         {1, {13, "pose_frames pose 0"}},
         {32, {44, "pose_frames pose 0"}},    // no pose yet: the mouth shows nothing either
@@ -145,4 +148,5 @@ TEST_F(MascotTest, EndingPosesAndMouthByTheClock)
         {627, {100, "pose_frames pose 4"}},
         {628, {101, "pose_frames pose 1"}},
     }, "ending");
+    // clang-format on
 }

@@ -132,6 +132,7 @@ TEST(MoveRule, AVerticalOnlyCellIsEnteredFromAboveOrBelowOnly)
 TEST(MoveRule, TheGridsEdgeStopsAMoveLikeABlank)
 {
     // A world open at its edge: nothing is read or written outside the grid.
+    // clang-format off
     const struct {
         const char* row;
         uint16_t player;
@@ -147,6 +148,7 @@ TEST(MoveRule, TheGridsEdgeStopsAMoveLikeABlank)
         {"..", 0, direction_left, "..", blocked, 0},
         {"..", 1, direction_right, "..", blocked, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::string row = c.row;
         const MoveOutcome outcome = apply_move(row, static_cast<uint16_t>(row.size()), c.player, c.direction);

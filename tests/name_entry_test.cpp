@@ -59,6 +59,7 @@ TEST_F(NameEntryTest, TypedCharactersBecomeTheFontsOwnCodes)
         uint16_t unicode;
         int code;
     };
+    // clang-format off
     const Case cases[] = {
         {' ', 32},      {'A', 65},      {'z', 122},     {'~', 126},     {'0', -1},   {'9', -1},
         {'!', -1},      {'@', -1},      {127, -1},      {8, -1},        {13, -1},    {0, -1},
@@ -68,6 +69,7 @@ TEST_F(NameEntryTest, TypedCharactersBecomeTheFontsOwnCodes)
         {0x20AC, -1},   // the euro sign sits at 136, where the font only has a box
         {0x0080, -1},   {0x00FF, -1},   {0x0450, -1},   {0x3042, -1},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(font_code_for(c.unicode), c.code) << std::hex << c.unicode;
 }
 
@@ -118,6 +120,7 @@ TEST_F(NameEntryTest, AKeyDownWhileAnotherIsHeldCountsOnlyForAModifier)
     const Key a{'a', 'a'};
     const Key b{'b', 'b'};
     const Key shift{key_left_shift, 0};
+    // clang-format off
     const Case cases[] = {
         {"b while a is held", {{true, a}, {true, b}, {false, b}, {false, a}}, "a"},
         {"Shift and a", {{true, shift}, {true, {'a', 'A'}}, {false, {'a', 0}}, {false, shift}}, "A"},
@@ -127,6 +130,7 @@ TEST_F(NameEntryTest, AKeyDownWhileAnotherIsHeldCountsOnlyForAModifier)
          "XY"},
         {"Caps Lock and Alt", {{true, {301, 0}}, {true, {308, 0}}, {true, {'q', 'q'}}}, "q"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         harness_reset();
         set_winning_result();

@@ -88,6 +88,7 @@ TEST(WindowScaleTest, LargestWholeFactorThatFitsUnlessThePlayerChoseOne)
         bool replace;
         const char* value;
     };
+    // clang-format off
     const Case cases[] = {
         {1920, 1080, nullptr, true, "3"},
         {1024, 768, nullptr, true, "2"},
@@ -104,6 +105,7 @@ TEST(WindowScaleTest, LargestWholeFactorThatFitsUnlessThePlayerChoseOne)
         {1920, 1080, "4x", true, "3"},
         {1920, 1080, "100", true, "3"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const WindowScaleChoice choice = window_scale_for(c.width, c.height, c.current);
         EXPECT_EQ(choice.replace, c.replace) << c.width << " " << (c.current ? c.current : "(unset)");

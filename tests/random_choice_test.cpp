@@ -60,6 +60,7 @@ using RandomChoiceTest = GameTest;
 
 TEST_F(RandomChoiceTest, EveryChoiceFollowsItsTable)
 {
+    // clang-format off
     const RandomChoice choices[] = {
         {"exclamation at an exit", 11, 0,
          {"Hurray!", "Hurrah!", "Yes-Yes!", "Great!", "Yee-hah!", "Yay-yia!", "Yuppie!", "Success!", "SuperB!",
@@ -135,6 +136,7 @@ TEST_F(RandomChoiceTest, EveryChoiceFollowsItsTable)
              return between("blit ", " at 96,0");  // the single battlement
          }},
     };
+    // clang-format on
     for (const RandomChoice& choice : choices) {
         std::set<int> seen;
         for (unsigned seed = 1; seed <= 1000 && static_cast<int>(seen.size()) < choice.modulus; ++seed) {

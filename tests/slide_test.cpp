@@ -26,6 +26,7 @@ static std::string corridor_world(const std::string& row)
 
 TEST_F(SlideTest, ASlidingBoxRunsOnUntilStoppedOrFillsTheFirstHole)
 {
+    // clang-format off
     const SlideCase cases[] = {
         {"@PI....H@", "@.......@", 4},  // into the hole at the end; both cells become floor
         {"@PI...HH@", "@......H@", 3},     // only the first hole is filled
@@ -40,6 +41,7 @@ TEST_F(SlideTest, ASlidingBoxRunsOnUntilStoppedOrFillsTheFirstHole)
         {"@PI..E@", "@...IE@", 1},
         {"@PI.H@", "@....@", 1},       // the push leaves it right before a hole
     };
+    // clang-format on
     for (const SlideCase& c : cases) {
         const std::string world = corridor_world(c.corridor);
         start_fixture_world(world);

@@ -174,6 +174,7 @@ std::vector<Choice> choices_for(Screen screen, int give_up)
     // A change of tune waits for the mixer in real time, so music that is on
     // is soon switched off again.
     const int music = game.music_on != 0 ? 100 : 3;
+    // clang-format off
     switch (screen) {
     case Screen::title:
         return {{60, A::press, key_space}, {2 * give_up, A::press, key_l},       {100, A::press, key_return},
@@ -215,6 +216,7 @@ std::vector<Choice> choices_for(Screen screen, int give_up)
                 {10, A::press, key_m},            {30, A::release, any_letter}, {20, A::mouse, 0},
                 {10, A::stick, 0}};
     }
+    // clang-format on
     return {};
 }
 

@@ -117,12 +117,14 @@ TEST_F(TitleTest, TheMascotsClockShowsItsPosesAndJumpsAt500)
     std::srand(5);
     title_loop();
     // The pose a tick ends with, by the clock value it ends with.
+    // clang-format off
     for (const auto& [first, last, pose] : std::vector<std::tuple<int, int, uint16_t>>{
              {2, 100, 0}, {101, 130, 1}, {131, 160, 0}, {161, 190, 2}, {191, 211, 0},
              {212, 228, 3}, {229, 242, 0}, {243, 285, 4}, {286, 320, 0}, {321, 390, 4},
              {391, 440, 0}, {441, 500, 3}}) {
         for (int v = first; v <= last; ++v) EXPECT_EQ(pose_at_clock[v], pose) << "clock " << v;
     }
+    // clang-format on
 }
 
 TEST_F(TitleTest, AfterTheJumpTo100ThePoseStays3Until130)

@@ -156,6 +156,7 @@ bool parse_setting(Parser& p, InstrumentSettings& settings, std::string_view wor
         double low, high;
         bool whole;
     };
+    // clang-format off
     static constexpr Range ranges[] = {
         {"volume", 0, 64, true},      {"finetune", -8, 7, true}, {"cycle", 8, 256, true},
         {"harmonics", 1, 127, true},  {"width", 1, 99, false},   {"attack", 0, 2000, false},
@@ -163,6 +164,7 @@ bool parse_setting(Parser& p, InstrumentSettings& settings, std::string_view wor
         {"end", 20, 4000, false},     {"tone", 20, 4000, false}, {"noise", 0, 100, false},
         {"length", 5, 2000, false},
     };
+    // clang-format on
     for (const Range& range : ranges) {
         if (key != range.key) continue;
         if (number < range.low || number > range.high || (range.whole && number != static_cast<int>(number))) {

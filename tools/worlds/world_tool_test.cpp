@@ -99,6 +99,7 @@ TEST(WorldFile, MalformedFilesNameTheFileAndLine)
 TEST(WorldCheck, EachBrokenRuleIsNamed)
 {
     const char* header = "# World 1: t\n# idea: i\n";
+    // clang-format off
     const struct {
         std::string text;
         std::string message;
@@ -115,6 +116,7 @@ TEST(WorldCheck, EachBrokenRuleIsNamed)
         {lines({" @@@@@", " @...@", "@@.@.@", "@.B.B@", "@P@..@", "@@@@@X"}), "the exit at row 5, column 5 does not open the region"},
         {lines({" @@@@@", " @.@.@", "@@@@.@", "@.B@B@", "@P@@.@", "@@@X@@"}), "\".\" at row 1, column 2 lies outside the region"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::vector<std::string> broken = check_world(parsed(header + c.text));
         EXPECT_TRUE(contains(broken, c.message)) << c.message << "\n  got: " << (broken.empty() ? "" : broken[0]);

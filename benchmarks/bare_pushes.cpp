@@ -30,7 +30,7 @@ namespace {
 
 struct Step {
     bool push = false;
-    int ms = 0;          // a wait
+    int ms = 0;                      // a wait
     int x = 0, y = 0, w = 0, h = 0;  // a push, already inside the screen
 };
 

@@ -86,8 +86,7 @@ std::string fresh_folder(const std::string& copy_from)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-measure-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return {};
-    if (!copy_from.empty())
-        std::filesystem::copy(copy_from, pattern, std::filesystem::copy_options::recursive);
+    if (!copy_from.empty()) std::filesystem::copy(copy_from, pattern, std::filesystem::copy_options::recursive);
     return pattern;
 }
 
@@ -293,7 +292,8 @@ bool save_png(Display* display, Window window, const std::string& path)
     if (image == nullptr) return false;
     std::vector<uint32_t> pixels;
     for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+        for (int x = 0; x < image->width; ++x)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
     const bool written = write_png(path, pixels, image->width, image->height);
     XDestroyImage(image);
     return written;
@@ -305,14 +305,17 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--copy DIR] [--env NAME=VALUE]... [--keys \"K ...\"] [--runs N] "
-                             "[--settle S] [--idle S] [--screenshot FILE] -- program [arguments]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--copy DIR] [--env NAME=VALUE]... [--keys \"K ...\"] [--runs N] "
+                     "[--settle S] [--idle S] [--screenshot FILE] -- program [arguments]\n",
+                     argv[0]);
         return 2;
     }
     XSetErrorHandler(ignore_x_errors);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "cannot open the X display \"%s\"\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        std::fprintf(stderr, "cannot open the X display \"%s\"\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 1;
     }
     // A program measured just before may still be taking its window away.

@@ -42,7 +42,9 @@ struct Frames {
 
 Frames frames;
 
-void no_wait(uint32_t) {}
+void no_wait(uint32_t)
+{
+}
 
 void end_frame(uint32_t)
 {
@@ -176,7 +178,13 @@ void compose_ending(benchmark::State& state)
     for (auto _ : state) {
         fresh_game();
         game.world_number = 35;
-        state.SetIterationTime(run_frames([] { start_world(35); run_ending(); }, 1).front());
+        state.SetIterationTime(run_frames(
+                                   [] {
+                                       start_world(35);
+                                       run_ending();
+                                   },
+                                   1)
+                                   .front());
     }
 }
 BENCHMARK(compose_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(screen_iterations);
@@ -184,7 +192,8 @@ BENCHMARK(compose_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Itera
 // World 30's player has floor to the right, then a box with floor beyond it.
 void frame_of_a_walk(benchmark::State& state)
 {
-    report_frames(state, [] { start_world(30); }, [] { move_player(direction_right); }, 0, 7);
+    report_frames(
+        state, [] { start_world(30); }, [] { move_player(direction_right); }, 0, 7);
 }
 BENCHMARK(frame_of_a_walk)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 
@@ -203,7 +212,8 @@ BENCHMARK(frame_of_a_push)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iter
 // Ticks of the title after its composition: the mascot, the story, the push.
 void tick_of_the_title(benchmark::State& state)
 {
-    report_frames(state, [] {}, title_loop, 1, 250);
+    report_frames(
+        state, [] {}, title_loop, 1, 250);
 }
 BENCHMARK(tick_of_the_title)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 
@@ -211,7 +221,12 @@ BENCHMARK(tick_of_the_title)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 void tick_of_the_ending(benchmark::State& state)
 {
     report_frames(
-        state, [] { game.world_number = 35; }, [] { start_world(35); run_ending(); }, fade_frame_count + 1, 250);
+        state, [] { game.world_number = 35; },
+        [] {
+            start_world(35);
+            run_ending();
+        },
+        fade_frame_count + 1, 250);
 }
 BENCHMARK(tick_of_the_ending)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(animation_iterations);
 

@@ -206,8 +206,8 @@ bool start_bare_program(const std::string& trace_path, BareProgram& bare)
 double bare_run(BareProgram& bare, std::size_t animation, bool with_pushes, double& cpu_ms)
 {
     double ms = -1;
-    if (std::fprintf(bare.commands, "%zu %d\n", animation, with_pushes ? 1 : 0) < 0 || std::fflush(bare.commands) != 0 ||
-        std::fscanf(bare.answers, "%lf %lf", &ms, &cpu_ms) != 2)
+    if (std::fprintf(bare.commands, "%zu %d\n", animation, with_pushes ? 1 : 0) < 0 ||
+        std::fflush(bare.commands) != 0 || std::fscanf(bare.answers, "%lf %lf", &ms, &cpu_ms) != 2)
         return -1;
     return ms;
 }
@@ -247,7 +247,8 @@ int main(int argc, char** argv)
     std::vector<double> waits;
     for (const Animation& animation : animations) waits.push_back(record(animation));
     char temporary[] = "/tmp/pellmora-timing-XXXXXX";
-    const int trace_file = kept_trace != nullptr ? open(kept_trace, O_WRONLY | O_CREAT | O_TRUNC, 0644) : mkstemp(temporary);
+    const int trace_file =
+        kept_trace != nullptr ? open(kept_trace, O_WRONLY | O_CREAT | O_TRUNC, 0644) : mkstemp(temporary);
     const std::string trace_path = kept_trace != nullptr ? kept_trace : temporary;  // as mkstemp named it
     const bool written =
         trace_file >= 0 && write(trace_file, trace.data(), trace.size()) == static_cast<ssize_t>(trace.size());
@@ -286,8 +287,9 @@ int main(int argc, char** argv)
 
     std::printf("Real time of the animations: video driver %s, window scale %s, median of %d runs\n\n", driver,
                 scale != nullptr && *scale != '\0' ? scale : "1", repeats);
-    std::printf("| Animation | Waits add up to | Game | Game, slowest run | Bare program: the same waits and pushes "
-                "| Bare program: the waits alone | CPU time: game | CPU time: bare program |\n");
+    std::printf(
+        "| Animation | Waits add up to | Game | Game, slowest run | Bare program: the same waits and pushes "
+        "| Bare program: the waits alone | CPU time: game | CPU time: bare program |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     bool within = true;
     for (std::size_t i = 0; i < count; ++i) {

@@ -5,11 +5,15 @@
 #include "gfx/screen.h"
 #include "shell/platform.h"
 
-void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
-                uint16_t stride)
+void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t stride)
 {
-    report_draw({.kind = DrawCall::Kind::blit, .x = x, .y = y, .width = width, .height = height,
-                 .stride = stride, .image = image});
+    report_draw({.kind = DrawCall::Kind::blit,
+                 .x = x,
+                 .y = y,
+                 .width = width,
+                 .height = height,
+                 .stride = stride,
+                 .image = image});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     for (int row = 0; row < height; ++row) {
@@ -28,8 +32,8 @@ void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, ui
 
 void blit_tile(int tile, int x, int y)
 {
-    blit_image(tile_image(tile), static_cast<uint16_t>(x), static_cast<uint16_t>(y), tile_size,
-               tile_size, tile_sheet_width);
+    blit_image(tile_image(tile), static_cast<uint16_t>(x), static_cast<uint16_t>(y), tile_size, tile_size,
+               tile_sheet_width);
 }
 
 void put_pixel(int x, int y, uint8_t colour)

@@ -7,8 +7,7 @@
 
 // Copies a width x height rectangle of palette indices, opaque, with its top
 // left at (x, y). `stride` is the sheet's row length in bytes.
-void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
-                uint16_t stride);
+void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t stride);
 
 // Blits whole tile n of the tile sheet at (x, y).
 void blit_tile(int tile, int x, int y);

@@ -47,7 +47,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<char> save = save_file_for(shown_world);
-    std::ofstream(session.folder + "/Pellmora2.sav", std::ios::binary).write(save.data(), static_cast<std::streamsize>(save.size()));
+    std::ofstream(session.folder + "/Pellmora2.sav", std::ios::binary)
+        .write(save.data(), static_cast<std::streamsize>(save.size()));
     bool taken = wait_for_window(session, "Pellmora 2 v1.02", 20000);
     if (taken) {
         pause_ms(500);

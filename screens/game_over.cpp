@@ -40,9 +40,7 @@ static WaitStep wait_pass()
         case key_keypad_enter: toggle_fullscreen(); break;
         case key_escape:
         case key_q:
-        case key_space:
-            game.back_to_title = 1;
-            return WaitStep::leave;
+        case key_space: game.back_to_title = 1; return WaitStep::leave;
         case key_m: music_key(game.game_over_music); break;
         default: break;
         }

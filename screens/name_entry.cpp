@@ -25,7 +25,7 @@ constexpr int font_first_symbol = 160;
 constexpr int font_first_letter = 192;
 
 constexpr int name_places = 9;
-constexpr int name_left = 204;     // x of the first place, after the prompt
+constexpr int name_left = 204;  // x of the first place, after the prompt
 constexpr uint32_t entry_ticks = 7280;
 
 int font_code_for(uint16_t unicode)

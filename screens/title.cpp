@@ -130,17 +130,11 @@ enum class TitleKey { go_on, start, quit };
 static TitleKey react_to_key()
 {
     switch (game.event.sym) {
-    case key_l:
-        load_saved_game();
-        return TitleKey::start;  // the key stays in the record
+    case key_l: load_saved_game(); return TitleKey::start;  // the key stays in the record
     case key_escape:
-    case key_q:
-        game.quit_requested = 1;
-        return TitleKey::quit;
+    case key_q: game.quit_requested = 1; return TitleKey::quit;
     case key_keypad_enter: toggle_fullscreen(); break;
-    case key_space:
-        consume_key();
-        return TitleKey::start;
+    case key_space: consume_key(); return TitleKey::start;
     case key_m: music_key(title_music); break;
     case key_return: game.scroll_ticks = ticks_per_line - 1; break;
     case key_h:

@@ -29,10 +29,8 @@ CommandLineAnswer read_command_line(int argc, const char* const* argv)
 
 int answer_command_line(CommandLineAnswer answer)
 {
-    if (answer == CommandLineAnswer::help)
-        std::fputs(usage, stdout);
-    else if (answer == CommandLineAnswer::version)
-        std::printf("%s\n", game_title);
+    if (answer == CommandLineAnswer::help) std::fputs(usage, stdout);
+    else if (answer == CommandLineAnswer::version) std::printf("%s\n", game_title);
     // A full disk or a closed pipe is reported, not passed over as success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("pellmora2: cannot write to standard output\n", stderr);

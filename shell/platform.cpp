@@ -6,8 +6,12 @@
 #include "music/mixer.h"
 #include "shell/system.h"
 
-static void record_nothing(const DrawCall&) {}
-static void record_no_tune(int) {}
+static void record_nothing(const DrawCall&)
+{
+}
+static void record_no_tune(int)
+{
+}
 
 constexpr Platform native_platform{
     .wait = media_wait,

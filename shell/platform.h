@@ -38,19 +38,19 @@ struct DrawCall {
 // music/mixer.h), as nothing needs to stand in for them.
 struct Platform {
     // Waits, events and the joystick (shell/system_sdl.cpp).
-    void (*wait)(uint32_t ms);                // blocks for `ms` from the call
-    bool (*poll)(InputEvent& event);          // at most one event; false, `event` untouched, when none
-    bool (*joystick_button)(int button);      // joystick 0; neutral without one
+    void (*wait)(uint32_t ms);            // blocks for `ms` from the call
+    bool (*poll)(InputEvent& event);      // at most one event; false, `event` untouched, when none
+    bool (*joystick_button)(int button);  // joystick 0; neutral without one
     uint8_t (*joystick_hat)();
     int16_t (*joystick_axis)(int axis);
     void (*set_unicode_translation)(bool on);  // characters of key events on or off
-    const char* (*error_text)();              // why the library's last call failed
+    const char* (*error_text)();               // why the library's last call failed
 
     // The screen (gfx/display_sdl.cpp).
-    bool (*screen_must_lock)();               // whether direct writes need the lock
-    bool (*lock_screen)();                    // false when the lock is refused
+    bool (*screen_must_lock)();  // whether direct writes need the lock
+    bool (*lock_screen)();       // false when the lock is refused
     void (*unlock_screen)();
-    uint32_t* (*screen_pixels)();             // 320 x 256 words; taken after locking
+    uint32_t* (*screen_pixels)();  // 320 x 256 words; taken after locking
     // A box of 16-bit corner and 16-bit size, as the library's rectangles
     // hold them, clipped to the screen.
     void (*fill_screen)(int16_t x, int16_t y, uint16_t width, uint16_t height, uint32_t value);
@@ -60,7 +60,7 @@ struct Platform {
 
     // The music (music/mixer_sdl.cpp).
     void (*play_module)(std::span<const uint8_t> module);  // the tune so far freed first
-    void (*fade_out_music)();                 // over 5 ms; the module stays loaded
+    void (*fade_out_music)();                              // over 5 ms; the module stays loaded
 
     // What the game asked for, handed to a recorder; nothing in the game.
     void (*note_draw)(const DrawCall& call);

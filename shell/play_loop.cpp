@@ -37,9 +37,7 @@ static uint16_t key_chain()
     case key_down: return direction_down;
     case key_up: return direction_up;
     case key_escape:
-    case key_q:
-        game.lives = 0;
-        return direction_give_up;
+    case key_q: game.lives = 0; return direction_give_up;
     case key_r: return direction_retry;
     case key_m: music_key(world_music(game.world_number)); break;
     default: break;

@@ -6,8 +6,8 @@ constexpr const char* window_scale_variable = "SDL12COMPAT_WINDOW_SCALING";
 constexpr const char* scale_method_variable = "SDL12COMPAT_SCALE_METHOD";
 
 struct WindowScaleChoice {
-    bool replace = false;   // set the variable to `value`
-    char value[4] = {};     // the factor as text, "1" to "9"
+    bool replace = false;  // set the variable to `value`
+    char value[4] = {};    // the factor as text, "1" to "9"
 };
 
 // The largest factor whose window fits comfortably on a desktop of the given

@@ -46,8 +46,9 @@ std::string room(int size, const Direction& d, const std::string& cells)
 
 // Starts `world` and runs `prepare` untraced, then traces what `act` does
 // under a heading.
-void trace_part(std::vector<std::string>& into, const std::string& heading, const std::string& world,
-                const std::function<void()>& act, const std::function<void()>& prepare = [] {})
+void trace_part(
+    std::vector<std::string>& into, const std::string& heading, const std::string& world,
+    const std::function<void()>& act, const std::function<void()>& prepare = [] {})
 {
     harness_reset(3);
     start_fixture_world(world);

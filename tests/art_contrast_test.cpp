@@ -57,10 +57,16 @@ double linear(double channel)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(const Rgb& c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+double luminance(const Rgb& c)
+{
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
 
 // The ratio of the lighter to the darker, as screen contrast is measured.
-double luminance_ratio(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
+double luminance_ratio(double l1, double l2)
+{
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
 
 // sRGB (D65) to CIE L*a*b*.
 Lab to_lab(const Rgb& c)
@@ -73,8 +79,14 @@ Lab to_lab(const Rgb& c)
     return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
 }
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // The CIEDE2000 colour difference (Sharma, Wu and Dalal's formulation).
 double ciede2000(const Lab& p, const Lab& q)
@@ -117,7 +129,10 @@ double ciede2000(const Lab& p, const Lab& q)
     return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) + std::pow(dhh / sh, 2) + rt * (dc / sc) * (dhh / sh));
 }
 
-double difference(const Rgb& p, const Rgb& q) { return ciede2000(to_lab(p), to_lab(q)); }
+double difference(const Rgb& p, const Rgb& q)
+{
+    return ciede2000(to_lab(p), to_lab(q));
+}
 
 enum class Side { left, right, top, bottom };
 constexpr std::array<Side, 4> sides{Side::left, Side::right, Side::top, Side::bottom};
@@ -226,7 +241,7 @@ TEST(ArtContrast, LogoBandsAreApartAndItsOutlineShowsOnBlack)
 {
     const auto at = [](int x, int y) {
         return x < 0 || y < 0 || x >= logo_width || y >= logo_height ? uint8_t{0}
-                                                                      : logo[static_cast<size_t>(y * logo_width + x)];
+                                                                     : logo[static_cast<size_t>(y * logo_width + x)];
     };
     std::set<int> faint_edges;
     std::set<std::pair<int, int>> alike_neighbours;

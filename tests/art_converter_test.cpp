@@ -45,7 +45,8 @@ Files small_art()
     std::string frames;
     const auto block = [&](const std::string& header, int count) {
         frames += header + "\n";
-        for (int r = 0; r < 16; ++r) frames += side_by_side(count, r < 4 ? std::string(16, '.') : "....xxxxxxxx....") + "\n";
+        for (int r = 0; r < 16; ++r)
+            frames += side_by_side(count, r < 4 ? std::string(16, '.') : "....xxxxxxxx....") + "\n";
     };
     block("frames sink 0-2", 3);
     frames += "frame sink 3 = sink 0 down 7\n";
@@ -190,7 +191,8 @@ TEST(ArtConverter, NamesTheFileLineAndProblemOfBrokenArt)
              ": frame cheer 0 is empty"},
         {"a tile defined twice", [](Files& f) { f["tiles.txt"] += "tile 3 = tile 2\n"; },
          "tiles.txt:19: tile 3 is defined twice (first at tiles.txt:1)"},
-        {"a frame missing", [](Files& f) { replace_text(f["frames.txt"], "frame talk 4 = pose 4 + mouth at 7,7\n", ""); },
+        {"a frame missing",
+         [](Files& f) { replace_text(f["frames.txt"], "frame talk 4 = pose 4 + mouth at 7,7\n", ""); },
          "art: frame talk 4 is not drawn anywhere"},
         {"a block cut short",
          [](Files& f) {
@@ -214,15 +216,15 @@ TEST(ArtConverter, NamesTheFileLineAndProblemOfBrokenArt)
          [](Files& f) { replace_text(f["frames.txt"], "walk 11 = walk 10 mirror", "walk 11 = walk 11 mirror"); },
          "cannot be built: its source walk 11 is never drawn, or it is built from itself"},
         {"a patch beyond the edge",
-         [](Files& f) { replace_text(f["frames.txt"], "talk 0 = pose 0 + mouth at 7,7", "talk 0 = pose 0 + mouth at 15,7"); },
+         [](Files& f) {
+             replace_text(f["frames.txt"], "talk 0 = pose 0 + mouth at 7,7", "talk 0 = pose 0 + mouth at 15,7");
+         },
          "patch mouth at 15,7 reaches outside the 16 x 16 image"},
-        {"an unknown operation",
-         [](Files& f) { replace_text(f["frames.txt"], "walk 10 mirror", "walk 10 flip"); },
+        {"an unknown operation", [](Files& f) { replace_text(f["frames.txt"], "walk 10 mirror", "walk 10 flip"); },
          "unknown operation \"flip\" (mirror, down N, + PATCH at X,Y, recolour a>b ...)"},
         {"a colour outside the palette", [](Files& f) { f["legend.txt"] += "colour Z 32\n"; },
          "legend.txt:4: palette index \"32\" is not within 0..31"},
-        {"a glyph with a stray character",
-         [](Files& f) { replace_row(f["font.txt"], "glyph 32", 0, "......X."); },
+        {"a glyph with a stray character", [](Files& f) { replace_row(f["font.txt"], "glyph 32", 0, "......X."); },
          "font.txt:2: row 0, column 6 of glyph 32: unknown character 'X' (glyphs are drawn with '#' and '.')"},
         {"an unknown header", [](Files& f) { f["logo.txt"] += "sprite 3\n"; },
          "logo.txt:26: expected a header (colour, tile, logo, frame, patch or glyph), found \"sprite 3\""},
@@ -288,7 +290,7 @@ TEST(ArtConverter, BuildStepFailsOnBadArtAndKeepsItsOutput)
     EXPECT_EQ(read(folder / "out.cpp"), "// the last good sheets\n");
     const std::string messages = read(folder / "errors");
     EXPECT_NE(messages.find((folder / "art" / "logo.txt").string() + ":5: row 3, column 0 of the logo: unknown "
-                                                                      "character 'Q'"),
+                                                                     "character 'Q'"),
               std::string::npos)
         << messages;
     EXPECT_NE(messages.find("nothing was written"), std::string::npos);

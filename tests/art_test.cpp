@@ -99,7 +99,8 @@ TEST(Art, SeeThroughPixelsAreOnlyTheBackgroundOfEachFrame)
             const int i = open.back();
             open.pop_back();
             for (const int j : {i - 16, i + 16, i % 16 > 0 ? i - 1 : -1, i % 16 < 15 ? i + 1 : -1}) {
-                if (j < 0 || j >= 256 || reached[static_cast<size_t>(j)] || image[static_cast<size_t>(j)] != 0) continue;
+                if (j < 0 || j >= 256 || reached[static_cast<size_t>(j)] || image[static_cast<size_t>(j)] != 0)
+                    continue;
                 reached[static_cast<size_t>(j)] = true;
                 open.push_back(j);
             }
@@ -200,7 +201,8 @@ TEST(Art, SinkingFramesGoDeeperIntoTheFloor)
     for (int k = 0; k < 4; ++k) {
         const Frame image = frame(sink_frames + k);
         for (int row = 0; row < 16; ++row)
-            EXPECT_EQ(row_empty(image, row), row < first_row[static_cast<size_t>(k)]) << "sink " << k << ", row " << row;
+            EXPECT_EQ(row_empty(image, row), row < first_row[static_cast<size_t>(k)])
+                << "sink " << k << ", row " << row;
     }
 }
 
@@ -293,7 +295,8 @@ TEST(Art, SlantedExitSignsLeanTheUprightWord)
             bool same = true;
             for (int column = 0; column < 16 && same; ++column) {
                 const int from = column - shift;
-                same = slanted[static_cast<size_t>(column)] == (from >= 0 && from < 16 ? upright[static_cast<size_t>(from)] : 0);
+                same = slanted[static_cast<size_t>(column)] ==
+                       (from >= 0 && from < 16 ? upright[static_cast<size_t>(from)] : 0);
             }
             if (same) return shift;
         }
@@ -317,7 +320,8 @@ TEST(Art, SlantedExitSignsLeanTheUprightWord)
         for (int row = last_row - 1; row >= first_row; --row) {
             const int shift = shift_of(tile, row);
             ASSERT_NE(shift, 99) << "style " << style << ", row " << row << " is not the upright row moved";
-            EXPECT_TRUE(lean * (shift - previous) == 0 || lean * (shift - previous) == 1) << "style " << style << ", row " << row;
+            EXPECT_TRUE(lean * (shift - previous) == 0 || lean * (shift - previous) == 1)
+                << "style " << style << ", row " << row;
             previous = shift;
         }
         EXPECT_EQ(lean * (shift_of(tile, first_row) - shift_of(tile, last_row)), 3) << "style " << style;
@@ -349,7 +353,8 @@ TEST(Art, FontLettersShareTheirHeightsAndKeepApart)
         }
     for (const char* c = "acemnorsuvwxz"; *c; ++c) {
         const auto code = static_cast<uint8_t>(*c);
-        EXPECT_TRUE(!ink_on(code, 0) && !ink_on(code, 1) && ink_on(code, 2) && ink_on(code, 6)) << "glyph '" << *c << "'";
+        EXPECT_TRUE(!ink_on(code, 0) && !ink_on(code, 1) && ink_on(code, 2) && ink_on(code, 6))
+            << "glyph '" << *c << "'";
     }
     for (int code = 32; code < 256; ++code)
         for (int row = 0; row < 8; ++row)
@@ -363,7 +368,8 @@ TEST(Art, FontLookalikesArePixelsApart)
     const auto distance = [](int a, int b) {
         int count = 0;
         for (int row = 0; row < 8; ++row)
-            count += std::popcount(static_cast<unsigned>(glyph(static_cast<uint8_t>(a))[row] ^ glyph(static_cast<uint8_t>(b))[row]));
+            count += std::popcount(
+                static_cast<unsigned>(glyph(static_cast<uint8_t>(a))[row] ^ glyph(static_cast<uint8_t>(b))[row]));
         return count;
     };
     for (int code = 32; code < 256; ++code)

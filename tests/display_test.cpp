@@ -111,7 +111,8 @@ TEST_F(DisplayTest, APushThatWouldShowNothingNewIsLeftOut)
              put_pixel(15, 15, 1);
              put_pixel(15, 15, 6);
          },
-         {10, 10, 20, 20}, false},
+         {10, 10, 20, 20},
+         false},
         {"a pixel in the last row and column", [] { put_pixel(319, 255, 9); }, {300, 240, 40, 40}, true},
         {"past the edges, unchanged", nothing, {300, 240, 40, 40}, false},
         {"after the window may have lost its picture", [] { forget_shown_screen(); }, {10, 10, 20, 20}, true},

@@ -75,8 +75,8 @@ TEST_F(DrawTest, FillBoxCoversItsInclusiveCornersAndWrapsTo16Bits)
         {181, 248, 213, 255, {181, 248, 213, 255, 33 * 8}},
         {0, 0, 320, 256, {0, 0, 319, 255, 320 * 256}},
         {277, 248, 24, 7, {277, 248, 319, 255, 43 * 8}},  // x2 < x1: on to the right edge
-        {76, 27, 76, 34, {76, 27, 76, 34, 8}},             // a one-pixel column
-        {-5, 10, 3, 11, {0, 10, 3, 11, 8}},                // left of the screen: from x 0
+        {76, 27, 76, 34, {76, 27, 76, 34, 8}},            // a one-pixel column
+        {-5, 10, 3, 11, {0, 10, 3, 11, 8}},               // left of the screen: from x 0
         {300, 250, 400, 300, {300, 250, 319, 255, 20 * 6}},
     };
     for (const FillCase& c : cases) {

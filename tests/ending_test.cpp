@@ -79,7 +79,7 @@ TEST_F(EndingTest, TheTextRunsOutAfter13040TicksAndLeavesGameOverToTheMascotsPla
 
 struct WayOut {
     const char* what;
-    uint32_t key;        // 0: the fire button
+    uint32_t key;  // 0: the fire button
     bool window_close;
     uint16_t quit;
     uint16_t lives;
@@ -89,10 +89,10 @@ struct WayOut {
 TEST_F(EndingTest, SpaceFireEscapeAndTheWindowCloseEachEndItTheirOwnWay)
 {
     const WayOut cases[] = {
-        {"space", key_space, false, 0, 0, 4},        // at once: the fifth tick pushes nothing
+        {"space", key_space, false, 0, 0, 4},  // at once: the fifth tick pushes nothing
         {"fire", 0, false, 0, 0, 4},
-        {"escape", key_escape, false, 1, 0, 5},      // after the tick, which is pushed
-        {"window", 0, true, 1, 37, 4},               // no game over follows
+        {"escape", key_escape, false, 1, 0, 5},  // after the tick, which is pushed
+        {"window", 0, true, 1, 37, 4},           // no game over follows
     };
     for (const WayOut& c : cases) {
         harness_reset();

@@ -84,7 +84,7 @@ TEST_F(ExitRetryTest, ARetryWithTheLastLifeIsGameOverAtOnce)
         clear_logs();
         retry_or_game_over();
         EXPECT_EQ(game.lives, 0);
-        EXPECT_EQ(game.back_to_title, 1);  // game over ran
+        EXPECT_EQ(game.back_to_title, 1);                                      // game over ran
         EXPECT_EQ(std::count(wait_log().begin(), wait_log().end(), 324u), 0);  // no sinking
     }
 }

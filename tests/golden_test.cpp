@@ -107,7 +107,8 @@ TEST_F(GoldenTest, ScreensMatchTheirCommittedPictures)
                 if (first < 0) first = static_cast<int>(i);
                 ++differing;
             }
-        if (differing != 0) write_indexed_png(std::string(screen.name) + "-actual.png", as_bytes(shown), 320, 256, palette);
+        if (differing != 0)
+            write_indexed_png(std::string(screen.name) + "-actual.png", as_bytes(shown), 320, 256, palette);
         EXPECT_EQ(differing, 0) << screen.name << ": first difference at (" << first % 320 << ", " << first / 320
                                 << "); the picture drawn is in the test's folder as " << screen.name << "-actual.png";
     }

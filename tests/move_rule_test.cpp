@@ -70,8 +70,8 @@ TEST(MoveRule, EveryOutcomeInEveryDirection)
         {"PE.", ".E.", 0, blocked, 0, false},
         // Sliding boxes run on over floor and stop at anything else, or fill
         // the first hole in their way.
-        {"PI.@", "..I@", 1, push, 0, false},      // a wall right after the push: no run
-        {"PY...@", "....Y@", 1, push, 2, false},  // to the wall
+        {"PI.@", "..I@", 1, push, 0, false},       // a wall right after the push: no run
+        {"PY...@", "....Y@", 1, push, 2, false},   // to the wall
         {"PI..H.@", "......@", 1, push, 2, true},  // the hole filled, both cells floor
         {"PI.HH@", "....H@", 1, push, 1, true},    // only the first hole
         {"PY.X", "..YX", 1, push, 0, false},       // an exit stops the run

@@ -69,7 +69,7 @@ using MoveTest = GameTest;
 TEST_F(MoveTest, EveryCellAsNextAndBeyondInEveryDirection)
 {
     std::vector<RuleCase> cases{
-        {'.', '@', Expect::walk}, {'X', '@', Expect::exit}, {'@', '.', Expect::nothing},
+        {'.', '@', Expect::walk},    {'X', '@', Expect::exit},    {'@', '.', Expect::nothing},
         {'H', '.', Expect::nothing}, {' ', '.', Expect::nothing}, {'O', '.', Expect::nothing},
         {'L', '.', Expect::nothing}, {'E', '.', Expect::nothing}, {'Z', '.', Expect::nothing},
     };
@@ -93,9 +93,7 @@ TEST_F(MoveTest, EveryCellAsNextAndBeyondInEveryDirection)
             switch (c.expect) {
             case Expect::nothing: break;
             case Expect::walk:
-            case Expect::exit:
-                row += o.dr, col += o.dc, moves = 1;
-                break;
+            case Expect::exit: row += o.dr, col += o.dc, moves = 1; break;
             case Expect::push:
                 expected[3 + o.dr][3 + o.dc] = '.';
                 expected[3 + 2 * o.dr][3 + 2 * o.dc] = c.next;
@@ -107,8 +105,8 @@ TEST_F(MoveTest, EveryCellAsNextAndBeyondInEveryDirection)
                 row += o.dr, col += o.dc, moves = 1, pushes = 1;
                 break;
             }
-            const std::string what = std::string("next '") + c.next + "' beyond '" + c.beyond + "' direction " +
-                                     std::to_string(direction);
+            const std::string what =
+                std::string("next '") + c.next + "' beyond '" + c.beyond + "' direction " + std::to_string(direction);
             EXPECT_EQ(grid_rows(), expected) << what;
             EXPECT_EQ(game.player_row, row) << what;
             EXPECT_EQ(game.player_col, col) << what;

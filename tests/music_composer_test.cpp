@@ -107,7 +107,8 @@ TEST(MusicComposer, DamagedSongsAreRejectedNamingFileLineAndFault)
         {head + "04 | C-2 01 ... | --- .. ... | --- .. ... | --- .. ...\n"
                 "02 | C-2 01 ... | --- .. ... | --- .. ... | --- .. ...\n",
          "bad.song:5: row 02 comes after a later or equal row"},
-        {head + "00 | C-2 01 ... | --- .. ... | --- .. ...\n", "bad.song:4: a row is a row number and four cells, separated by |"},
+        {head + "00 | C-2 01 ... | --- .. ... | --- .. ...\n",
+         "bad.song:4: a row is a row number and four cells, separated by |"},
         {head + "00 | C-2 01 | --- .. ... | --- .. ... | --- .. ...\n",
          "bad.song:4: a cell is a note, an instrument and an effect, such as 'C-2 01 ...', found 'C-2 01'"},
         {head + "00 | C-2 01 B00 | --- .. ... | --- .. ... | --- .. ...\n",
@@ -122,14 +123,16 @@ TEST(MusicComposer, DamagedSongsAreRejectedNamingFileLineAndFault)
         {head + row, "bad.song:1: the song has no order line"},
         {"title T\ninstrument 01 lead sine part=melody\n",
          "bad.song:2: part must be lead, bass, kick, snare, hat or none, found 'melody'"},
-        {"title T\ninstrument 01 one sine part=lead\ninstrument 02 two saw part=lead\n" + std::string("pattern a\n") + row +
-             "order a\n",
+        {"title T\ninstrument 01 one sine part=lead\ninstrument 02 two saw part=lead\n" + std::string("pattern a\n") +
+             row + "order a\n",
          "bad.song:3: a song has one lead (part=lead)"},
-        {head + row + "section A chorus a\n", "bad.song:5: a section is a theme, variation, contrast or link, found 'chorus'"},
+        {head + row + "section A chorus a\n",
+         "bad.song:5: a section is a theme, variation, contrast or link, found 'chorus'"},
         {head + row + "section a theme a\norder a\n", "bad.song:5: section 'a' has the name of a pattern"},
         {head + row + "section A theme a b\norder A\n", "bad.song:5: section 'A' names an unknown pattern 'b'"},
         {head + row + "section A theme a\nsection B link a\norder A\n", "bad.song:6: section 'B' is not in the order"},
-        {head + row + "section A theme a\norder A\nloop B\n", "bad.song:7: the loop names 'B', which the order does not play"},
+        {head + row + "section A theme a\norder A\nloop B\n",
+         "bad.song:7: the loop names 'B', which the order does not play"},
         {head + "00 | C-2 01 C20 | --- .. A01 | --- .. 401 | --- .. ...\n" + "order a\n",
          "bad.song:3: row 00 of pattern 'a', where the tune loops back to, needs two cells without an effect for "
          "the loop jump"},

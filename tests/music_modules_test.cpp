@@ -38,7 +38,8 @@ std::string layout_fault(std::span<const uint8_t> module)
         if (module[at + 24] > 15) return "finetune of sample " + std::to_string(s + 1);
         if (module[at + 25] > 64) return "volume of sample " + std::to_string(s + 1);
         if (loop_length == 0) return "zero loop length of sample " + std::to_string(s + 1);
-        if (loop_length > 1 && loop_start + loop_length > words) return "loop past the end of sample " + std::to_string(s + 1);
+        if (loop_length > 1 && loop_start + loop_length > words)
+            return "loop past the end of sample " + std::to_string(s + 1);
         sample_bytes += 2 * words;
     }
     const std::size_t expected = 1084 + 1024 * static_cast<std::size_t>(patterns) + sample_bytes;

@@ -226,8 +226,8 @@ TEST_F(MusicTest, TunesGiveBackAllTheirMemory)
     };
     const long long first = heap_growth();
     const long long second = heap_growth();
-    EXPECT_LT(std::min(first, second), 16384) << "the heap grew by " << first << " and " << second
-                                              << " bytes over two batches of 1000 changes of tune";
+    EXPECT_LT(std::min(first, second), 16384)
+        << "the heap grew by " << first << " and " << second << " bytes over two batches of 1000 changes of tune";
 
     // Closing the mixer at shutdown takes the last tune with it.
     close_audio();

@@ -114,15 +114,15 @@ TEST(MusicReportFacts, NotesPitchesPartsAndSections)
 {
     const Song song = parsed(
         "title Facts\n"
-        "instrument 01 melody pulse width=20 cycle=16\n"      // sounds an octave up
-        "instrument 02 deep saw cycle=128 part=bass\n"        // two octaves down
+        "instrument 01 melody pulse width=20 cycle=16\n"  // sounds an octave up
+        "instrument 02 deep saw cycle=128 part=bass\n"    // two octaves down
         "instrument 03 tick square attack=0 decay=20 sustain=0 part=hat\n"
         "instrument 04 thump kick\n"
         "pattern a\n"
         "00 | C-2 01 ... | C-1 02 ... | C-3 03 ... | C-2 04 ...\n"
-        "01 | E-2 .. ... | A-1 .. ... | --- .. ... | --- .. ...\n"   // the channels keep their instruments
+        "01 | E-2 .. ... | A-1 .. ... | --- .. ... | --- .. ...\n"  // the channels keep their instruments
         "02 | G-2 .. D00 | --- .. ... | --- .. ... | --- .. ...\n"
-        "03 | B-3 01 ... | --- .. ... | --- .. ... | --- .. ...\n"   // after the break: never played
+        "03 | B-3 01 ... | --- .. ... | --- .. ... | --- .. ...\n"  // after the break: never played
         "pattern b\n"
         "00 | C-3 01 ... | --- .. ... | --- .. ... | --- .. ...\n"
         "section intro link a\n"
@@ -134,13 +134,13 @@ TEST(MusicReportFacts, NotesPitchesPartsAndSections)
     const std::vector<NotePlayed> notes = notes_played(song);
     int melody_notes = 0;
     for (const NotePlayed& note : notes) melody_notes += note.instrument == 1;
-    EXPECT_EQ(melody_notes, 2 * 3 + 4 * 1);   // a twice, three rows before its break; b four times
+    EXPECT_EQ(melody_notes, 2 * 3 + 4 * 1);  // a twice, three rows before its break; b four times
 
     EXPECT_EQ(midi_name(midi_note(heard_hz(song.instruments[1], period_of_note("C-2")))), "C5");
     EXPECT_EQ(midi_name(midi_note(heard_hz(song.instruments[2], period_of_note("A-1")))), "A1");
 
     const auto parts = parts_of(song);
-    EXPECT_EQ(parts[1], Part::lead);   // instrument 01 when no lead is named
+    EXPECT_EQ(parts[1], Part::lead);  // instrument 01 when no lead is named
     EXPECT_EQ(parts[2], Part::bass);
     EXPECT_EQ(parts[3], Part::hat);
     EXPECT_EQ(parts[4], Part::kick);
@@ -169,7 +169,7 @@ TEST(MusicReportFacts, NotesPitchesPartsAndSections)
 TEST(MusicReportFacts, MelodiesShareAPhraseInAnyKey)
 {
     const std::vector<int> title{60, 62, 64, 65, 67, 65, 64, 62, 60};
-    const std::vector<int> quoted{50, 55, 57, 59, 60, 62, 60, 48};     // 55..60 is 60..65 a fourth down
+    const std::vector<int> quoted{50, 55, 57, 59, 60, 62, 60, 48};  // 55..60 is 60..65 a fourth down
     EXPECT_EQ(shared_notes(title, quoted), 6);
     EXPECT_EQ(shared_notes(title, title), 9);
     EXPECT_EQ(shared_notes(title, {70}), 1);
@@ -237,7 +237,8 @@ TEST(MusicReportRules, EachRuleOfATuneNamesWhatItBreaks)
          "has no variation of its main theme (a section with a new pattern) in its pass"},
         {[](Tune& t) { t.sound.group_loudness[1] = loudness_target_lufs - 3.9; },
          "its sections stay within 3.9 LU of the main section, none 4 LU quieter or louder"},
-        {[](Tune& t) { t.sound.loudness = loudness_target_lufs + 1.6; }, "loudness -16.4 LUFS, outside -18.0 +/- 1.5 LU"},
+        {[](Tune& t) { t.sound.loudness = loudness_target_lufs + 1.6; },
+         "loudness -16.4 LUFS, outside -18.0 +/- 1.5 LU"},
         {[](Tune& t) { t.sound.bass_share = 0.14; }, "its bass has 14% of its energy above 150 Hz, under 15%"},
         {[](Tune& t) { t.facts.has_bass = false; }, "plays no bass (part=bass)"},
         {[](Tune& t) { t.facts.low_notes = {"instrument 03 (bass) plays C1 at 32 Hz"}; },
@@ -344,7 +345,8 @@ TEST(MusicReportRun, MeasuresThePartsAloneAndCountsOnlyTunesNotPending)
     // 64 rows at speed 6 and tempo 125; channel 3 is silent; the lead as heard.
     EXPECT_NE(report.find("| 01 world | 7.7 s |"), std::string::npos) << report;
     EXPECT_NE(report.find("| C5..G5, median E5: mid |"), std::string::npos) << report;
-    EXPECT_NE(report.find("\n  01: its bass has 0% of its energy above 150 Hz, under 15%\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n  01: its bass has 0% of its energy above 150 Hz, under 15%\n"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("\n  01: its drums sit "), std::string::npos) << report;
     fs::remove_all(folder);
 }

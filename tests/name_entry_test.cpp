@@ -198,9 +198,9 @@ TEST_F(NameEntryTest, OnlyAnEntryEndedByAKeyDownSpendsThatKey)
 {
     struct Case {
         const char* what;
-        std::string typed;    // pressed and released first
-        Key last;             // then pressed and held; sym 0: the window is closed instead
-        InputEvent record;    // the event record when the entry has ended
+        std::string typed;  // pressed and released first
+        Key last;           // then pressed and held; sym 0: the window is closed instead
+        InputEvent record;  // the event record when the entry has ended
     };
     const Case cases[] = {
         {"Return", "", return_key, {event_key_down, key_consumed, 13}},

@@ -22,7 +22,7 @@ TEST_F(NumberFieldTest, FieldsKeepLeadingZerosAndCapAtTheirWidth)
         int digits;
         const char* text;
     };
-    const Case cases[] = {{7, 3, "007"}, {42, 4, "0042"}, {0, 1, "0"}, {9, 1, "9"},
+    const Case cases[] = {{7, 3, "007"},  {42, 4, "0042"},   {0, 1, "0"},      {9, 1, "9"},
                           {35, 3, "035"}, {9999, 4, "9999"}, {1000, 3, "999"}, {65535, 3, "999"}};
     for (const Case& c : cases) {
         write_number_field(c.value, c.digits);

@@ -66,14 +66,15 @@ TEST_F(PlayLoopTest, KeysThatGiveNoDirectionAreConsumed)
 
 struct JoystickCase {
     JoystickReading reading;
-    uint32_t key;        // pressed in the same tick, 0 for none
-    uint16_t expected;   // the direction acted on; checked through the player's moves
+    uint32_t key;       // pressed in the same tick, 0 for none
+    uint16_t expected;  // the direction acted on; checked through the player's moves
 };
 
 TEST_F(PlayLoopTest, JoystickReadingsReplaceOneAnotherInTheirOrderAndThresholdsAreStrict)
 {
     // The player stands in the middle of an open room so every direction walks.
-    const std::string room = world_string({"@@@@@@@", "@.....@", "@.....@", "@..P..@", "@.....@", "@.....@", "@@@X@@@"});
+    const std::string room =
+        world_string({"@@@@@@@", "@.....@", "@.....@", "@..P..@", "@.....@", "@.....@", "@@@X@@@"});
     auto reading = [](uint8_t b1, uint8_t hat, int16_t x, int16_t y) {
         JoystickReading r;
         r.buttons = {0, b1};
@@ -83,17 +84,17 @@ TEST_F(PlayLoopTest, JoystickReadingsReplaceOneAnotherInTheirOrderAndThresholdsA
     };
     const JoystickCase cases[] = {
         {reading(0, hat_right, 0, 0), 0, direction_right},
-        {reading(0, hat_up | hat_right, 0, 0), 0, direction_none},      // a diagonal moves nothing
+        {reading(0, hat_up | hat_right, 0, 0), 0, direction_none},  // a diagonal moves nothing
         {reading(0, hat_centred, 30001, 0), 0, direction_right},
-        {reading(0, hat_centred, 30000, 0), 0, direction_none},         // strict: 30000 is centred
+        {reading(0, hat_centred, 30000, 0), 0, direction_none},  // strict: 30000 is centred
         {reading(0, hat_centred, -30000, 0), 0, direction_none},
         {reading(0, hat_centred, -30001, 0), 0, direction_left},
-        {reading(0, hat_centred, -32768, 32767), 0, direction_down},    // vertical beats horizontal
-        {reading(0, hat_left, 0, -30001), 0, direction_up},             // the stick beats the hat
+        {reading(0, hat_centred, -32768, 32767), 0, direction_down},  // vertical beats horizontal
+        {reading(0, hat_left, 0, -30001), 0, direction_up},           // the stick beats the hat
         {reading(0, hat_left, 32000, 0), 0, direction_right},
-        {reading(1, hat_down, 0, 0), 0, direction_down},                // the hat beats button 1
+        {reading(1, hat_down, 0, 0), 0, direction_down},  // the hat beats button 1
         {reading(0, hat_centred, 0, 0), key_left, direction_left},
-        {reading(0, hat_up, 0, 0), key_left, direction_up},             // and the keyboard comes first
+        {reading(0, hat_up, 0, 0), key_left, direction_up},  // and the keyboard comes first
         {reading(0, hat_centred, 0, 0), 0, direction_none},
     };
     for (const JoystickCase& c : cases) {

@@ -22,8 +22,7 @@ TEST(ProgramDeathTest, AudioThatCannotBeOpenedEndsWithTwoWarningLinesAndCode1)
             setenv("SDL_AUDIODRIVER", "no-such-audio", 1);
             std::exit(run_program());
         },
-        ::testing::ExitedWithCode(1),
-        "^Warning: Couldn't set 22050 Hz 8-bit audio\n- Reason: .+\n$");
+        ::testing::ExitedWithCode(1), "^Warning: Couldn't set 22050 Hz 8-bit audio\n- Reason: .+\n$");
 }
 
 TEST(ProgramDeathTest, AScreenThatCannotBeOpenedEndsWithCode1)

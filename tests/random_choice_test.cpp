@@ -48,9 +48,9 @@ std::string text_in_colour(int colour)
 struct RandomChoice {
     const char* what;
     int modulus;
-    int earlier_calls;  // rand() calls the game makes between the seed and this choice
-    std::vector<std::string> table;  // entry r is what r = rand() % modulus shows
-    std::function<void()> set_up;    // before the seed
+    int earlier_calls;                    // rand() calls the game makes between the seed and this choice
+    std::vector<std::string> table;       // entry r is what r = rand() % modulus shows
+    std::function<void()> set_up;         // before the seed
     std::function<std::string()> choose;  // after the seed, traced; what was chosen
 };
 

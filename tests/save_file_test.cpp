@@ -66,9 +66,9 @@ TEST_F(SaveFileTest, ShortLongAndDamagedFilesTakeOnlyTheFieldsTheyHoldWhole)
         {"no file", {}, 0, 1, true},
         {"empty", file_with(0, 0), 0, 1, true},
         {"3 bytes", file_with(3, 7), 0, 1, true},
-        {"5 bytes", file_with(5, 7), 0x07070707, 1, true},    // the world lies partly beyond the end
+        {"5 bytes", file_with(5, 7), 0x07070707, 1, true},  // the world lies partly beyond the end
         {"6 bytes", file_with(6, 7), 0x07070707, 0x0707, true},
-        {"245 bytes", file_with(245, 0), 0, 0, true},          // the table lies partly beyond the end
+        {"245 bytes", file_with(245, 0), 0, 0, true},  // the table lies partly beyond the end
         {"1000 bytes", long_file, 1, 9, false},
         {"nonsense", nonsense, -1, 0xFFFF, false},
     };

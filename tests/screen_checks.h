@@ -45,6 +45,5 @@ inline bool area_shows(int x1, int y1, int x2, int y2, const std::function<void(
 inline bool text_shows(int x, int y, const std::string& text, uint8_t colour)
 {
     const int length = static_cast<int>(text.size());
-    return area_shows(x, y - 6, x + 8 * length - 1, y + 1,
-                      [&] { draw_text(x, y, text.c_str(), length, colour); });
+    return area_shows(x, y - 6, x + 8 * length - 1, y + 1, [&] { draw_text(x, y, text.c_str(), length, colour); });
 }

@@ -53,10 +53,10 @@ TEST_F(ScreenTraceTest, HallOfFameInterludeAndTheStoryOverIt)
 {
     std::vector<std::string> lines;
     game.music_on = 0;
-    key_down_at(18 * 2, key_h);               // line 68 at once
+    key_down_at(18 * 2, key_h);  // line 68 at once
     at_ms(18 * 3, [] { start_trace(); });
-    key_down_at(18 * 4, key_return);          // line 69, and the interlude
-    key_down_at(1500, key_return);            // line 70 over the Hall of Fame
+    key_down_at(18 * 4, key_return);  // line 69, and the interlude
+    key_down_at(1500, key_return);    // line 70 over the Hall of Fame
     quit_at(1600);
     title_loop();
     take_part(lines, "Return after line 68: line 69 is painted over by the interlude; Return again: line 70");

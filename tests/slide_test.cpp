@@ -67,11 +67,10 @@ TEST_F(SlideTest, AFilledHoleIsFloorToASlidingBoxAndTheDropShowsTheFilledImage)
         "@@@@@@@@@@",
     });
     start_fixture_world(world);
-    for (const uint16_t d : {direction_right, direction_right, direction_right, direction_down})
-        move_player(d);
+    for (const uint16_t d : {direction_right, direction_right, direction_right, direction_down}) move_player(d);
     ASSERT_EQ(grid_rows()[3], "@.I.....H@");
-    for (const uint16_t d : {direction_up, direction_left, direction_left, direction_left, direction_down,
-                             direction_down})
+    for (const uint16_t d :
+         {direction_up, direction_left, direction_left, direction_left, direction_down, direction_down})
         move_player(d);
     clear_logs();
     move_player(direction_right);

@@ -102,8 +102,8 @@ const char* short_world(int n)
 
 enum class Screen { title, play, ending, summary, loaded_wait, name_entry };
 constexpr int screen_count = 6;
-constexpr const char* screen_names[screen_count] = {"title", "play", "ending", "game over summary",
-                                                    "loaded game's wait", "name entry"};
+constexpr const char* screen_names[screen_count] = {
+    "title", "play", "ending", "game over summary", "loaded game's wait", "name entry"};
 
 struct SoakCase {
     const char* name;
@@ -140,12 +140,12 @@ constexpr uint32_t any_arrow = 1003;
 
 struct Driver {
     std::mt19937 random;
-    uint32_t held_sym = 0;          // a key down whose key-up is due
+    uint32_t held_sym = 0;  // a key down whose key-up is due
     uint64_t release_at = 0;
-    uint64_t stick_until = 0;       // the joystick goes neutral then
-    uint64_t calm_until = 0;        // the current pace of input lasts until then
-    uint32_t one_in = 30;           // chance of an event at a wait with an empty queue
-    uint64_t quit_sent_at = 0;      // 0 until a window close was pushed
+    uint64_t stick_until = 0;   // the joystick goes neutral then
+    uint64_t calm_until = 0;    // the current pace of input lasts until then
+    uint32_t one_in = 30;       // chance of an event at a wait with an empty queue
+    uint64_t quit_sent_at = 0;  // 0 until a window close was pushed
     std::array<uint64_t, screen_count> ticks{};
     uint64_t events = 0, closes = 0;
 };
@@ -340,13 +340,13 @@ std::string grid_change_fault(const Watch& w)
         for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
             if (!floor_between || !is_box_cell(w.grid[from]) || game.grid[from] != '.') continue;
             if (w.grid[to] == '.' && game.grid[to] == w.grid[from]) return "";  // pushed, and slid on
-            if (w.grid[to] == 'H' && game.grid[to] == '.') return "";          // dropped into a hole
+            if (w.grid[to] == 'H' && game.grid[to] == '.') return "";           // dropped into a hole
         }
     }
     std::string out;
     note(out, count == 3 ? "3 or more" : std::to_string(count), " cells changed in one wait, neither a box",
-         " moving in a line over floor onto floor nor a box and a hole becoming floor; the first: ", changed[0],
-         " '", w.grid[changed[0]], "' became '", game.grid[changed[0]], "'");
+         " moving in a line over floor onto floor nor a box and a hole becoming floor; the first: ", changed[0], " '",
+         w.grid[changed[0]], "' became '", game.grid[changed[0]], "'");
     return out;
 }
 
@@ -409,9 +409,9 @@ std::string update_fault(const UpdateRect& r)
     // Labels over a player at the screen's edge reach past it; the display
     // push is clipped there. Anything further out is a wrong position.
     constexpr int margin = 32;
-    const bool sane = r.w > 0 && r.h > 0 && r.w <= 320 + 2 * margin && r.h <= 256 + 2 * margin &&
-                      r.x < 320 && r.y < 256 && r.x + r.w > 0 && r.y + r.h > 0 && r.x >= -margin &&
-                      r.y >= -margin && r.x + r.w <= 320 + margin && r.y + r.h <= 256 + margin;
+    const bool sane = r.w > 0 && r.h > 0 && r.w <= 320 + 2 * margin && r.h <= 256 + 2 * margin && r.x < 320 &&
+                      r.y < 256 && r.x + r.w > 0 && r.y + r.h > 0 && r.x >= -margin && r.y >= -margin &&
+                      r.x + r.w <= 320 + margin && r.y + r.h <= 256 + margin;
     if (sane) return "";
     std::string out;
     note(out, "rectangle ", r.x, ",", r.y, " ", r.w, " x ", r.h, " pushed");
@@ -421,9 +421,8 @@ std::string update_fault(const UpdateRect& r)
 std::string describe_state()
 {
     std::ostringstream out;
-    out << "world " << game.world_number << ", lives " << game.lives << ", moves " << game.world_moves
-        << ", pushes " << game.world_pushes << ", player row " << game.player_row << " column "
-        << game.player_col << ", grid:\n";
+    out << "world " << game.world_number << ", lives " << game.lives << ", moves " << game.world_moves << ", pushes "
+        << game.world_pushes << ", player row " << game.player_row << " column " << game.player_col << ", grid:\n";
     for (const std::string& row : grid_rows()) out << "  |" << row << "|\n";
     return out.str();
 }
@@ -627,7 +626,8 @@ TEST_P(SoakTest, RandomInputOnEveryScreenKeepsTheGameWhole)
             }
             if (w.fault.empty()) {
                 const std::string fault = update_fault(r);
-                if (!fault.empty()) w.fault = fault + "\nat virtual time " + std::to_string(now_ms()) + " ms, " + describe_state();
+                if (!fault.empty())
+                    w.fault = fault + "\nat virtual time " + std::to_string(now_ms()) + " ms, " + describe_state();
             }
         });
         at_each_wait([&] {
@@ -659,19 +659,20 @@ TEST_P(SoakTest, RandomInputOnEveryScreenKeepsTheGameWhole)
 
     std::ostringstream summary;
     summary << soak.name << ": " << played_ms / 60000 << " virtual minutes in " << runs << " runs, " << d.events
-            << " inputs, " << d.closes << " window closes, " << w.retries << " retries, " << w.exits
-            << " exits, " << w.endings << " endings; waits per screen:";
+            << " inputs, " << d.closes << " window closes, " << w.retries << " retries, " << w.exits << " exits, "
+            << w.endings << " endings; waits per screen:";
     for (int s = 0; s < screen_count; ++s) summary << " " << screen_names[s] << " " << d.ticks[s] << ",";
     std::printf("%s\n", summary.str().c_str());
     for (const Screen s : soak.must_reach)
-        EXPECT_GT(d.ticks[static_cast<int>(s)], 0u) << soak.name << " never reached the " << screen_names[static_cast<int>(s)];
+        EXPECT_GT(d.ticks[static_cast<int>(s)], 0u)
+            << soak.name << " never reached the " << screen_names[static_cast<int>(s)];
     EXPECT_GT(w.retries, 0u) << soak.name;
 }
 
 const std::vector<Screen> all_but_ending = {Screen::title, Screen::play, Screen::summary, Screen::loaded_wait,
                                             Screen::name_entry};
-const std::vector<Screen> every_screen = {Screen::title,       Screen::play,        Screen::ending,
-                                          Screen::summary,     Screen::loaded_wait, Screen::name_entry};
+const std::vector<Screen> every_screen = {Screen::title,   Screen::play,        Screen::ending,
+                                          Screen::summary, Screen::loaded_wait, Screen::name_entry};
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, SoakTest,

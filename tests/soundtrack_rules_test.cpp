@@ -34,7 +34,8 @@ using MusicRulesTest = GameTest;
 TEST_F(MusicRulesTest, EachWorldStartsItsOwnSlotFromTheBeginning)
 {
     record_music();
-    for (const auto& [world, slot] : std::vector<std::pair<uint16_t, int>>{{1, 2}, {13, 14}, {14, 1}, {15, 2}, {28, 1}, {34, 7}}) {
+    for (const auto& [world, slot] :
+         std::vector<std::pair<uint16_t, int>>{{1, 2}, {13, 14}, {14, 1}, {15, 2}, {28, 1}, {34, 7}}) {
         music_calls.clear();
         game.keep_music = 0;
         start_world(world);

@@ -159,7 +159,7 @@ struct ExitCase {
 TEST_F(TitleTest, SpaceFireAndLoadFadeTheMascotOutWhileQuitKeysLeaveAtOnce)
 {
     const ExitCase cases[] = {
-        {key_space, false, 0, true}, {0, true, 0, true}, {key_l, false, 0, true},
+        {key_space, false, 0, true},   {0, true, 0, true},       {key_l, false, 0, true},
         {key_escape, false, 1, false}, {key_q, false, 1, false},
     };
     for (const ExitCase& c : cases) {

@@ -64,8 +64,8 @@ TEST_F(WorldStartTest, World1IsDecodedCentredWithThePlayerOnItsStartCell)
     EXPECT_EQ(game.grid[25], '.');
     EXPECT_EQ(game.player_x, 128);
     EXPECT_EQ(game.player_y, 144);
-    EXPECT_TRUE(area_shows(112 + 32, 80 + 48, tile_box_b));         // row 3, column 2
-    EXPECT_TRUE(area_shows(112 + 16, 80, tile_wall + 1));           // world 1: wall style 1
+    EXPECT_TRUE(area_shows(112 + 32, 80 + 48, tile_box_b));  // row 3, column 2
+    EXPECT_TRUE(area_shows(112 + 16, 80, tile_wall + 1));    // world 1: wall style 1
     EXPECT_TRUE(area_shows(112 + 48, 80 + 80, game.exit_style / 16));
     EXPECT_EQ(screen_pixel(112 + 4, 80 + 4), 0u);  // a blank cell shows the cleared screen
 
@@ -137,7 +137,9 @@ TEST_F(WorldStartTest, TheLargestWorldFillsTheScreenBetweenTheHudLines)
     game.world_table[1] = small.c_str();
     start_world(1);
     EXPECT_EQ(std::string(game.grid.data(), 9), "@X@@.@@@@");
-    EXPECT_EQ(std::string(game.grid.data() + 20, 4), "@.." ".");  // row 1 of the large world, untouched
+    EXPECT_EQ(std::string(game.grid.data() + 20, 4),
+              "@.."
+              ".");  // row 1 of the large world, untouched
 }
 
 TEST_F(WorldStartTest, TheExitStyleIsDrawnAnewAtEveryStart)
@@ -162,9 +164,9 @@ TEST_F(WorldStartTest, EveryCellCharacterIsDrawnAsItsTileAndTheHudAsItsTexts)
     };
     const CellImage images[] = {
         {'@', "tile_wall+2"},  // world 12: wall style 2
-        {'.', "tile_floor"},   {'P', "tile_floor"},     {'B', "tile_box_b"},         {'F', "tile_box_f"},
-        {'I', "tile_slider_i"}, {'Y', "tile_slider_y"}, {'H', "tile_hole"},          {'X', "the exit style's tile"},
-        {'C', nullptr},         {'O', "tile_filled_b"}, {'L', "tile_filled_f"},      {'E', "tile_filled_slider"},
+        {'.', "tile_floor"},    {'P', "tile_floor"},    {'B', "tile_box_b"},    {'F', "tile_box_f"},
+        {'I', "tile_slider_i"}, {'Y', "tile_slider_y"}, {'H', "tile_hole"},     {'X', "the exit style's tile"},
+        {'C', nullptr},         {'O', "tile_filled_b"}, {'L', "tile_filled_f"}, {'E', "tile_filled_slider"},
         {' ', nullptr},         {'Z', nullptr},
     };
     const std::string world = world_string(rows);
@@ -191,15 +193,15 @@ TEST_F(WorldStartTest, EveryCellCharacterIsDrawnAsItsTileAndTheHudAsItsTexts)
         }
     }
     // The HUD, in its order.
-    for (const char* text : {"\"World \" at 115,6 colour 13", "\"012\" at 163,6 colour 13",
-                             "\"Moves\" at 29,255 colour 11", "\"0000\" at 77,255 colour 11",
-                             "\"Pushes\" at 125,255 colour 9", "\"0000\" at 181,255 colour 9",
-                             "\"Lives\" at 229,255 colour 21", "\"007\" at 277,255 colour 21"})
+    for (const char* text :
+         {"\"World \" at 115,6 colour 13", "\"012\" at 163,6 colour 13", "\"Moves\" at 29,255 colour 11",
+          "\"0000\" at 77,255 colour 11", "\"Pushes\" at 125,255 colour 9", "\"0000\" at 181,255 colour 9",
+          "\"Lives\" at 229,255 colour 21", "\"007\" at 277,255 colour 21"})
         expected.push_back(std::string("text ") + text);
     expected.push_back("push 0,0 320x256");
 
-    const std::vector<std::string> drawn(trace().begin(), trace().begin() + static_cast<std::ptrdiff_t>(
-                                                                               std::min(trace().size(), expected.size())));
+    const std::vector<std::string> drawn(
+        trace().begin(), trace().begin() + static_cast<std::ptrdiff_t>(std::min(trace().size(), expected.size())));
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(grid_rows(), (std::vector<std::string>{"@..BF", "IYHXC", "OLE Z"}));  // the start is floor
 }

@@ -13,7 +13,7 @@
 #include "world/world.h"
 
 static constexpr std::string_view exit_cheers[] = {
-    "Hurray!", "Hurrah!", "Yes-Yes!", "Great!", "Yee-hah!", "Yay-yia!",
+    "Hurray!", "Hurrah!",  "Yes-Yes!", "Great!",  "Yee-hah!", "Yay-yia!",
     "Yuppie!", "Success!", "SuperB!",  "Groovy!", "Suppaah!",
 };
 // The picks of a cheer and of a cry take their places in the generator's

@@ -8,13 +8,13 @@
 #include "shell/keys.h"
 
 struct Motion {
-    uint16_t direction;      // direction code 2, 4, 8 or 16
-    int dx, dy;              // one pixel step: -1, 0 or 1
-    int first_frame;         // within walk_frames and push_frames
-    int walk_w, walk_h;      // walk rectangle, from (sprite_x - 2, sprite_y - 2)
-    int push_x, push_y;      // push rectangle's corner relative to the sprite
+    uint16_t direction;  // direction code 2, 4, 8 or 16
+    int dx, dy;          // one pixel step: -1, 0 or 1
+    int first_frame;     // within walk_frames and push_frames
+    int walk_w, walk_h;  // walk rectangle, from (sprite_x - 2, sprite_y - 2)
+    int push_x, push_y;  // push rectangle's corner relative to the sprite
     int push_w, push_h;
-    int slide_w, slide_h;    // slide rectangle, from (box x - 2, box y - 2)
+    int slide_w, slide_h;  // slide rectangle, from (box x - 2, box y - 2)
 };
 
 constexpr Motion motion_left{direction_left, -1, 0, 0, 22, 20, -18, -2, 36, 20, 34, 20};

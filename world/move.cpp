@@ -93,8 +93,8 @@ static void push(const Motion& motion, const MoveOutcome& outcome)
         wait_ms(30);
         // Box and player move on together, one cell apart; the strip between
         // them is floor, so the next save-under takes floor, not box.
-        blit_tile(f >= first_filled_frame ? filled_image(box) : moving_image(box),
-                  game.player_x + 16 * motion.dx, game.player_y + 16 * motion.dy);
+        blit_tile(f >= first_filled_frame ? filled_image(box) : moving_image(box), game.player_x + 16 * motion.dx,
+                  game.player_y + 16 * motion.dy);
         draw_floor_strip(motion, f, box_cell_x, box_cell_y);
         update_rect(game.sprite_x + motion.push_x, game.sprite_y + motion.push_y, motion.push_w, motion.push_h);
     }

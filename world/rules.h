@@ -10,15 +10,21 @@
 #include "shell/keys.h"
 
 enum class MoveKind : uint8_t {
-    blocked,         // nothing happens at all
-    walk,            // the player steps onto floor (or a vertical-only cell)
-    exit,            // the player steps onto an exit and the world ends
-    push_onto_floor, // the box in front moves one cell onto floor
-    push_into_hole,  // the box in front drops into the hole beyond it; both become floor
+    blocked,          // nothing happens at all
+    walk,             // the player steps onto floor (or a vertical-only cell)
+    exit,             // the player steps onto an exit and the world ends
+    push_onto_floor,  // the box in front moves one cell onto floor
+    push_into_hole,   // the box in front drops into the hole beyond it; both become floor
 };
 
-constexpr bool is_box(char cell) { return cell == 'B' || cell == 'F' || cell == 'I' || cell == 'Y'; }
-constexpr bool is_sliding_box(char cell) { return cell == 'I' || cell == 'Y'; }
+constexpr bool is_box(char cell)
+{
+    return cell == 'B' || cell == 'F' || cell == 'I' || cell == 'Y';
+}
+constexpr bool is_sliding_box(char cell)
+{
+    return cell == 'I' || cell == 'Y';
+}
 constexpr bool is_vertical(uint16_t direction)
 {
     return direction == direction_up || direction == direction_down;
@@ -68,9 +74,9 @@ constexpr SlideStep classify_slide(char in_front)
 // Everything one move did, for the game to animate and the tools to count.
 struct MoveOutcome {
     MoveKind kind = MoveKind::blocked;
-    uint16_t player = 0;       // the player's cell afterwards (unchanged when blocked)
-    char box = 0;              // the box pushed, 'B', 'F', 'I' or 'Y'; 0 without a push
-    uint16_t pushed_to = 0;    // the cell the push moved the box onto, or the hole it filled
+    uint16_t player = 0;     // the player's cell afterwards (unchanged when blocked)
+    char box = 0;            // the box pushed, 'B', 'F', 'I' or 'Y'; 0 without a push
+    uint16_t pushed_to = 0;  // the cell the push moved the box onto, or the hole it filled
     // A sliding box pushed onto floor runs on in the same direction: the cells
     // it runs to are pushed_to + k * cell_step for k = 1 .. slide_cells, and
     // with slide_drops the last of them was a hole that it filled.

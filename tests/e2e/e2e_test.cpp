@@ -65,8 +65,7 @@ ReplayResult counts_of(int world)
     return replay_moves(start_board(file), solution_of(world));
 }
 
-std::vector<uint8_t> save_file_bytes(int32_t fullscreen, uint16_t world,
-                                     const std::array<HallOfFameEntry, 10>& table)
+std::vector<uint8_t> save_file_bytes(int32_t fullscreen, uint16_t world, const std::array<HallOfFameEntry, 10>& table)
 {
     std::vector<uint8_t> bytes(6 + 240);
     std::memcpy(bytes.data(), &fullscreen, 4);
@@ -133,8 +132,8 @@ protected:
     {
         const int seen = wait_for_exit(session, exit_timeout_ms);
         EXPECT_EQ(seen, code) << "expected the program to end with code " << code
-                              << (seen < 0 ? "; it was still running" : "; it ended with another") << ". stderr: "
-                              << read_stderr();
+                              << (seen < 0 ? "; it was still running" : "; it ended with another")
+                              << ". stderr: " << read_stderr();
     }
 
     void TearDown() override { end_session(session); }
@@ -163,7 +162,8 @@ TEST_F(EndToEnd, TheWindowHasItsCaptionsAndEscapeOnTheTitleLeavesAFreshSaveFile)
     EXPECT_EQ(blended, 0) << "pixels of the window that are no palette colour";
     ASSERT_TRUE(press_keys(session, {"Escape"}));
     expect_exit(0);
-    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame)), "none")
+    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame)),
+              "none")
         << "expected a 246-byte file with world 1, windowed, and the built-in Hall of Fame";
 }
 
@@ -176,7 +176,8 @@ TEST_F(EndToEnd, ArgumentsOtherThanHelpAndVersionAreIgnored)
     ASSERT_TRUE(press_keys(session, {"Escape"}));
     expect_exit(0);
     EXPECT_EQ(game_file(session, "stdout.txt").size(), 0u) << "expected no usage or version printed";
-    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame)), "none")
+    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 1, default_hall_of_fame)),
+              "none")
         << "expected the windowed game's fresh save file, as without arguments";
 }
 
@@ -275,7 +276,8 @@ TEST_F(EndToEnd, ALoadedGameStartsTheSavedWorldAndNeverEntersTheHallOfFame)
         << "expected the title screen after the loaded game's game over";
     ASSERT_TRUE(press_keys(session, {"Escape"}));
     expect_exit(0);
-    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 3, default_hall_of_fame)), "none")
+    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), save_file_bytes(0, 3, default_hall_of_fame)),
+              "none")
         << "the Hall of Fame is unchanged and the saved world stays 3";
 }
 

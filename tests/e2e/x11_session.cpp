@@ -97,9 +97,9 @@ bool start_x_server(Session& session, std::string& error)
         error = "no pipe";
         return false;
     }
-    session.x_server = spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp"},
-                             {}, "", "/dev/null", "/dev/null", pipe_fds[1]);
+    session.x_server =
+        spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+              {}, "", "/dev/null", "/dev/null", pipe_fds[1]);
     close(pipe_fds[1]);
     std::string number;
     char c = 0;
@@ -129,8 +129,8 @@ bool start_game(Session& session, const std::vector<std::string>& environment, s
     variables.insert(variables.end(), environment.begin(), environment.end());
     std::vector<std::string> argv{PELLMORA_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    session.game = spawn(argv, variables, session.folder, session.folder + "/stdout.txt",
-                         session.folder + "/stderr.txt");
+    session.game =
+        spawn(argv, variables, session.folder, session.folder + "/stdout.txt", session.folder + "/stderr.txt");
     return session.game > 0;
 }
 
@@ -238,7 +238,8 @@ bool grab(Session& session, std::vector<uint32_t>& pixels, int& width, int& heig
     if (image == nullptr) return false;
     pixels.resize(static_cast<std::size_t>(width * height));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y * width + x)] = XGetPixel(image, x, y) & 0xFFFFFF;
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y * width + x)] = XGetPixel(image, x, y) & 0xFFFFFF;
     XDestroyImage(image);
     return true;
 }

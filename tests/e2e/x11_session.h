@@ -17,7 +17,7 @@ struct Session {
     int display_number = -1;
     Display* display = nullptr;
     pid_t game = -1;
-    std::string folder;   // the game's working directory, with stdout.txt and stderr.txt
+    std::string folder;  // the game's working directory, with stdout.txt and stderr.txt
     Window window = 0;
 };
 

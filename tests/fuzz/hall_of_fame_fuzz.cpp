@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     expected[9].world = game.world_number;
     expected[9].pushes = game.total_pushes;
     expected[9].moves = game.total_moves;
-    check(ranked_results(after) == ranked_results(expected), "the results in the table are not the old ones and the new one");
+    check(ranked_results(after) == ranked_results(expected),
+          "the results in the table are not the old ones and the new one");
     const int name_length = hall_of_fame_name_length(before[0]);
     bool found = false;
     for (int i = 1; i <= 9; ++i) {

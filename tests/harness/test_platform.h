@@ -17,8 +17,8 @@ struct JoystickReading {
 };
 
 struct TestSeam {
-    uint64_t now_ms = 0;       // virtual milliseconds waited so far
-    void (*on_wait)(uint32_t ms) = nullptr;                  // after every virtual wait
+    uint64_t now_ms = 0;                                      // virtual milliseconds waited so far
+    void (*on_wait)(uint32_t ms) = nullptr;                   // after every virtual wait
     void (*on_update)(int x, int y, int w, int h) = nullptr;  // every rectangle pushed, as asked for
     void (*on_play_music)(int slot) = nullptr;                // every tune started
     void (*on_fade_out_music)() = nullptr;                    // every fade-out asked for
@@ -28,9 +28,9 @@ struct TestSeam {
     // library had refused it (the library's own lock never does).
     bool (*refuse_lock)() = nullptr;
     JoystickReading joystick{};
-    uint64_t locks = 0;        // screen locks taken
-    uint64_t unlocks = 0;      // screen locks released
-    uint64_t pushes = 0;       // rectangles that reached the display
+    uint64_t locks = 0;    // screen locks taken
+    uint64_t unlocks = 0;  // screen locks released
+    uint64_t pushes = 0;   // rectangles that reached the display
 };
 
 extern TestSeam test_seam;

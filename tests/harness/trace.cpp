@@ -46,8 +46,8 @@ struct FrameSet {
 };
 
 constexpr FrameSet frame_sets[] = {
-    {sink_frames, 4, "sink_frames"}, {cheer_frames, 2, "cheer_frames"}, {push_frames, 12, "push_frames"},
-    {walk_frames, 12, "walk_frames"}, {fade_frames, 14, "fade_frames"}, {talk_frames, 6, "talk_frames"},
+    {sink_frames, 4, "sink_frames"},  {cheer_frames, 2, "cheer_frames"}, {push_frames, 12, "push_frames"},
+    {walk_frames, 12, "walk_frames"}, {fade_frames, 14, "fade_frames"},  {talk_frames, 6, "talk_frames"},
     {pose_frames, 6, "pose_frames"},
 };
 
@@ -189,11 +189,13 @@ std::string draw_line(const DrawCall& call)
     case DrawCall::Kind::blit: {
         std::string line = "blit " + image_name(call.image, call.width, call.height) + at(call.x, call.y);
         const bool from_tiles = inside(call.image, tile_sheet.data(), tile_sheet.size());
-        if (call.stride != (from_tiles ? tile_sheet_width : logo_width)) line += " stride " + std::to_string(call.stride);
+        if (call.stride != (from_tiles ? tile_sheet_width : logo_width))
+            line += " stride " + std::to_string(call.stride);
         return line;
     }
     case DrawCall::Kind::sprite: return "sprite " + image_name(call.image, 16, 16) + at(call.x, call.y);
-    case DrawCall::Kind::text: return "text " + quoted(call.text, call.length) + at(call.x, call.y) + colour(call.colour);
+    case DrawCall::Kind::text:
+        return "text " + quoted(call.text, call.length) + at(call.x, call.y) + colour(call.colour);
     case DrawCall::Kind::pixel: return "pixel" + at(call.x, call.y) + colour(call.colour);
     case DrawCall::Kind::ripple: return "ripple";
     }

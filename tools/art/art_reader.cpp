@@ -80,8 +80,7 @@ void split_blocks(const std::vector<ArtSourceFile>& files, Builder& builder, std
         for (std::string text; std::getline(in, text);) {
             ++number;
             if (const auto comment = text.find("//"); comment != std::string::npos) text.erase(comment);
-            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-                text.pop_back();
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
             if (!text.empty() && text.find_first_not_of(" \t") != std::string::npos) lines.push_back({number, text});
         }
         for (size_t i = 0; i < lines.size();) {
@@ -151,8 +150,7 @@ static bool read_images(Builder& builder, const Block& b, int count, int width, 
         if (row.text.size() != length) {
             builder.fail(*b.path, row.line,
                          "row " + std::to_string(r) + " of \"" + header + "\" is " + std::to_string(row.text.size()) +
-                             " characters wide, expected " +
-                             std::to_string(length) +
+                             " characters wide, expected " + std::to_string(length) +
                              (count > 1 ? " (" + std::to_string(count) + " images of " + std::to_string(width) +
                                               ", one space between them)"
                                         : ""));

@@ -64,7 +64,10 @@ inline constexpr std::array<SetInfo, 7> sets{{
     {"pose", pose_frames, 6, true},
 }};
 
-inline int frame_of(const SetInfo& set, int k) { return set.by_pose ? set.first + set.count - 1 - k : set.first + k; }
+inline int frame_of(const SetInfo& set, int k)
+{
+    return set.by_pose ? set.first + set.count - 1 - k : set.first + k;
+}
 const SetInfo* find_set(const std::string& name);
 std::string frame_label(int frame);  // "walk 3", "pose 0"
 

@@ -57,8 +57,7 @@ std::string apply_operations(const Builder& builder, const std::vector<std::stri
 {
     for (size_t i = 0; i < ops.size(); ++i) {
         if (ops[i] == "mirror") {
-            for (int r = 0; r < 16; ++r)
-                std::reverse(image.begin() + r * 16, image.begin() + r * 16 + 16);
+            for (int r = 0; r < 16; ++r) std::reverse(image.begin() + r * 16, image.begin() + r * 16 + 16);
         } else if (ops[i] == "down") {
             int n = 0;
             if (i + 1 >= ops.size() || !parse_int(ops[i + 1], n) || n < 0 || n > 15)
@@ -83,7 +82,8 @@ std::string apply_operations(const Builder& builder, const std::vector<std::stri
             for (int r = 0; r < patch.height; ++r)
                 for (int c = 0; c < patch.width; ++c) {
                     const int index = patch.pixels[static_cast<size_t>(r * patch.width + c)];
-                    if (index != keep_pixel) image[static_cast<size_t>((y + r) * 16 + x + c)] = static_cast<uint8_t>(index);
+                    if (index != keep_pixel)
+                        image[static_cast<size_t>((y + r) * 16 + x + c)] = static_cast<uint8_t>(index);
                 }
             i += 3;
         } else if (ops[i] == "recolour") {
@@ -156,8 +156,8 @@ struct Assembly {
     {
         const auto& w = b.words;
         int source = 0;
-        if (first != last || w.size() < 5 || w[2] != "=" || w[3] != "tile" || !parse_int(w[4], source) ||
-            source < 0 || source > 31) {
+        if (first != last || w.size() < 5 || w[2] != "=" || w[3] != "tile" || !parse_int(w[4], source) || source < 0 ||
+            source > 31) {
             builder.fail(b, "expected \"tile N = tile K [operations]\"");
             return;
         }
@@ -180,8 +180,9 @@ struct Assembly {
         // Talking only opens the mouth: a talk frame is its pose with a patch.
         if (std::string(set.name) == "talk" &&
             (std::string(source_set->name) != "pose" || k != first || ops.size() != 4 || ops[0] != "+")) {
-            builder.fail(b, "talk " + w[2] + " must be pose " + w[2] + " with the open mouth laid over it: \"frame talk " +
-                                w[2] + " = pose " + w[2] + " + PATCH at X,Y\"");
+            builder.fail(b, "talk " + w[2] + " must be pose " + w[2] +
+                                " with the open mouth laid over it: \"frame talk " + w[2] + " = pose " + w[2] +
+                                " + PATCH at X,Y\"");
             return;
         }
         if (!builder.frame_may_be_defined(b, target)) return;
@@ -250,10 +251,10 @@ struct Assembly {
             }
             if (waiting.size() == pending.size()) {
                 for (const Derivation& d : waiting)
-                    builder.fail(*d.block, std::string("cannot be built: its source ") +
-                                               (d.is_tile ? "tile " + std::to_string(d.source)
-                                                          : frame_label(d.source)) +
-                                               " is never drawn, or it is built from itself");
+                    builder.fail(*d.block,
+                                 std::string("cannot be built: its source ") +
+                                     (d.is_tile ? "tile " + std::to_string(d.source) : frame_label(d.source)) +
+                                     " is never drawn, or it is built from itself");
                 break;
             }
             pending = waiting;
@@ -286,7 +287,9 @@ struct Assembly {
 
     void check_complete()
     {
-        auto missing = [&](const std::string& what) { builder.errors.push_back("art: " + what + " is not drawn anywhere"); };
+        auto missing = [&](const std::string& what) {
+            builder.errors.push_back("art: " + what + " is not drawn anywhere");
+        };
         for (int t = 0; t < 32; ++t)
             if (!builder.tile_where[static_cast<size_t>(t)].defined) missing("tile " + std::to_string(t));
         if (!builder.logo_where.defined) missing("the logo");
@@ -308,7 +311,9 @@ struct Assembly {
         if (!where.ready) return;
         const Image& image = builder.frames[static_cast<size_t>(frame)];
         const std::string label = frame_label(frame);
-        auto line_of_row = [&](int r) { return where.row_lines.empty() ? where.line : where.row_lines[static_cast<size_t>(r)]; };
+        auto line_of_row = [&](int r) {
+            return where.row_lines.empty() ? where.line : where.row_lines[static_cast<size_t>(r)];
+        };
         if (std::all_of(image.begin(), image.end(), [](uint8_t p) { return p == 0; })) {
             builder.fail(where.path, where.line, "frame " + label + " is empty");
             return;

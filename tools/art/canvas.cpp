@@ -10,7 +10,10 @@ Canvas make_canvas(int width, int height, uint32_t colour)
     return {width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), colour)};
 }
 
-uint32_t palette_colour(int index) { return 0xFF000000u | palette[static_cast<size_t>(index & 31)]; }
+uint32_t palette_colour(int index)
+{
+    return 0xFF000000u | palette[static_cast<size_t>(index & 31)];
+}
 
 void fill_rect(Canvas& canvas, int x, int y, int width, int height, uint32_t colour)
 {

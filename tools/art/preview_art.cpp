@@ -27,10 +27,9 @@ const uint32_t label_colour = 0xFFC8C8C8;
 const uint32_t grid_colour = 0xFF505060;
 
 const char* const tile_names[32] = {
-    "wall 0",  "wall 1",   "wall 2",   "wall 3",    "wall 4",  "wall 5",  "wall 6",   "wall 7",
-    "wall 8",  "wall 9",   "grass",    "flower",    "flower",  "flower",  "flower",   "water",
-    "earth",   "slider I", "slider Y", "floor",     "box B",   "box F",   "hole",     "moon",
-    "moon",    "exit 0",   "exit 1",   "exit 2",    "sprigs",  "fill B",  "fill F",   "fill I/Y",
+    "wall 0", "wall 1", "wall 2", "wall 3", "wall 4", "wall 5", "wall 6",   "wall 7",   "wall 8", "wall 9",   "grass",
+    "flower", "flower", "flower", "flower", "water",  "earth",  "slider I", "slider Y", "floor",  "box B",    "box F",
+    "hole",   "moon",   "moon",   "exit 0", "exit 1", "exit 2", "sprigs",   "fill B",   "fill F", "fill I/Y",
 };
 
 Canvas tiles_sheet(const ArtSheets& s)
@@ -53,7 +52,8 @@ Canvas tiles_sheet(const ArtSheets& s)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) {
                 const uint8_t* tile = s.tile_sheet.data() + 16 * style;
-                draw_indexed(canvas, tile, tile_sheet_width, 16, 16, 8 + style * 70 + c * 16, y + 12 + r * 16, 1, false);
+                draw_indexed(canvas, tile, tile_sheet_width, 16, 16, 8 + style * 70 + c * 16, y + 12 + r * 16, 1,
+                             false);
                 if (style < 5)
                     draw_indexed(canvas, tile, tile_sheet_width, 16, 16, 8 + style * 140 + c * 32, y + 80 + r * 32, 2,
                                  false);

@@ -13,16 +13,17 @@ namespace {
 // player among them; the filled holes stand as a world would show them
 // after a few pushes.
 constexpr uint16_t showcase_number = 7;
-constexpr char showcase_world[] = "0)"  // 16 x 9 cells
-                                  "@@@@@@@@@@@@@@@@"
-                                  "@......@.......@"
-                                  "@.BF.H.@.IY..E.@"
-                                  "@..P...@...H...@"
-                                  "@.O.L..@@@.@@..@"
-                                  "@......H...F.X.@"
-                                  "@.@@@..B...@@@.@"
-                                  "@...X.....Y..I.@"
-                                  "@@@@@@@@@@@@@@@@";
+constexpr char showcase_world[] =
+    "0)"  // 16 x 9 cells
+    "@@@@@@@@@@@@@@@@"
+    "@......@.......@"
+    "@.BF.H.@.IY..E.@"
+    "@..P...@...H...@"
+    "@.O.L..@@@.@@..@"
+    "@......H...F.X.@"
+    "@.@@@..B...@@@.@"
+    "@...X.....Y..I.@"
+    "@@@@@@@@@@@@@@@@";
 
 // The generator picks the exit style and the ending's wall style: a fixed
 // seed keeps the scenes the same on every run.

@@ -88,8 +88,8 @@ Canvas worlds_sheet(const std::vector<Canvas>& screens, const ArtSheets& sheets)
 {
     const int columns = 6, gap = 8, label = 12;
     const int rows = (static_cast<int>(screens.size()) + columns - 1) / columns;
-    Canvas sheet = make_canvas(columns * (screen_width + gap) + gap, rows * (screen_height + label + gap) + gap,
-                               0xFF202028);
+    Canvas sheet =
+        make_canvas(columns * (screen_width + gap) + gap, rows * (screen_height + label + gap) + gap, 0xFF202028);
     for (size_t i = 0; i < screens.size(); ++i) {
         const int x = gap + static_cast<int>(i) % columns * (screen_width + gap);
         const int y = gap + static_cast<int>(i) / columns * (screen_height + label + gap);
@@ -121,8 +121,7 @@ Canvas scenes_sheet(const std::vector<Canvas>& screens)
 {
     const int scale = 2, gap = 16;
     const int count = static_cast<int>(screens.size());
-    Canvas sheet = make_canvas(count * (screen_width * scale + gap) + gap, screen_height * scale + 2 * gap,
-                               0xFF202028);
+    Canvas sheet = make_canvas(count * (screen_width * scale + gap) + gap, screen_height * scale + 2 * gap, 0xFF202028);
     for (int i = 0; i < count; ++i) {
         const Canvas big = scaled(screens[static_cast<size_t>(i)], scale);
         const int left = gap + i * (screen_width * scale + gap);

@@ -118,8 +118,8 @@ int main(int argc, char** argv)
         char prefix[24];
         std::snprintf(prefix, sizeof prefix, "%02zu_", slot);
         if (std::filesystem::path(paths[slot]).filename().string().rfind(prefix, 0) != 0) {
-            std::fprintf(stderr, "%s: the song of slot %zu must be named %s<role>.song\n", paths[slot].c_str(),
-                         slot, prefix);
+            std::fprintf(stderr, "%s: the song of slot %zu must be named %s<role>.song\n", paths[slot].c_str(), slot,
+                         prefix);
             ok = false;
             continue;
         }

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double pal_clock = 3546895.0;   // the period divisor of the classic machine
-constexpr double peak = 118.0;            // a little headroom under 127
+constexpr double pal_clock = 3546895.0;  // the period divisor of the classic machine
+constexpr double peak = 118.0;           // a little headroom under 127
 
 struct Noise {
     uint32_t state;
@@ -136,8 +136,8 @@ SampleData drum(const InstrumentSettings& settings, uint32_t seed)
     Noise noise{seed * 2654435761u + 12345u};
     std::vector<double> wave(length, 0.0);
     double phase = 0;
-    double held = 0;      // last noise value, for the high-pass
-    double low = 0;       // one-pole low-pass of the noise
+    double held = 0;  // last noise value, for the high-pass
+    double low = 0;   // one-pole low-pass of the noise
     for (int i = 0; i < length; ++i) {
         const double t = i / rate;
         const double left = 1.0 - static_cast<double>(i) / length;

@@ -7,9 +7,9 @@
 #include "song.h"
 
 struct SampleData {
-    std::vector<int8_t> bytes;   // an even number of signed 8-bit samples
-    int loop_start = 0;          // in bytes, even
-    int loop_length = 0;         // in bytes, even; 0 when the sample plays once
+    std::vector<int8_t> bytes;  // an even number of signed 8-bit samples
+    int loop_start = 0;         // in bytes, even
+    int loop_length = 0;        // in bytes, even; 0 when the sample plays once
 };
 
 // The playback rate of a sample played at `period`, in samples a second.

@@ -29,9 +29,8 @@ int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained)
 {
     if (device_open || desired == nullptr || desired->callback == nullptr) return -1;
     device = *desired;
-    device.silence = (device.format == AUDIO_U8 || device.format == AUDIO_U16LSB || device.format == AUDIO_U16MSB)
-                         ? 0x80
-                         : 0x00;
+    device.silence =
+        (device.format == AUDIO_U8 || device.format == AUDIO_U16LSB || device.format == AUDIO_U16MSB) ? 0x80 : 0x00;
     device.size = static_cast<Uint32>(device.samples) * device.channels * ((device.format & 0xFF) / 8);
     if (obtained != nullptr) *obtained = device;
     else *desired = device;
@@ -41,9 +40,15 @@ int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained)
 
 // The callback runs only when render() calls it, on this thread: there is
 // nothing to lock or to start.
-void SDL_PauseAudio(int) {}
-void SDL_LockAudio() {}
-void SDL_UnlockAudio() {}
+void SDL_PauseAudio(int)
+{
+}
+void SDL_LockAudio()
+{
+}
+void SDL_UnlockAudio()
+{
+}
 
 void SDL_CloseAudio()
 {

@@ -137,8 +137,7 @@ bool build_module(const Song& song, std::vector<uint8_t>& module, std::string& e
     return true;
 }
 
-bool compose_song(std::string_view text, const std::string& path, std::vector<uint8_t>& module,
-                  std::string& error)
+bool compose_song(std::string_view text, const std::string& path, std::vector<uint8_t>& module, std::string& error)
 {
     Song song;
     return parse_song(text, path, song, error) && build_module(song, module, error);

@@ -17,5 +17,4 @@
 bool build_module(const Song& song, std::vector<uint8_t>& module, std::string& error);
 
 // Parses and builds in one step.
-bool compose_song(std::string_view text, const std::string& path, std::vector<uint8_t>& module,
-                  std::string& error);
+bool compose_song(std::string_view text, const std::string& path, std::vector<uint8_t>& module, std::string& error);

@@ -25,9 +25,9 @@ std::vector<uint8_t> keep_channel(const std::vector<uint8_t>& module, int channe
         for (int c = 0; c < 4; ++c) {
             if (c == channel) continue;
             uint8_t* cell = &copy[at + 4 * static_cast<std::size_t>(c)];
-            cell[0] = 0;              // instrument's high bits and the period
+            cell[0] = 0;  // instrument's high bits and the period
             cell[1] = 0;
-            cell[2] &= 0x0F;          // the instrument's low bits go, the effect stays
+            cell[2] &= 0x0F;  // the instrument's low bits go, the effect stays
         }
     }
     return copy;

@@ -52,12 +52,12 @@ bool write_wav(const std::string& path, const std::vector<uint8_t>& samples)
     word(out, 36 + static_cast<uint32_t>(samples.size()), 4);
     out += "WAVEfmt ";
     word(out, 16, 4);
-    word(out, 1, 2);      // PCM
-    word(out, 1, 2);      // mono
+    word(out, 1, 2);  // PCM
+    word(out, 1, 2);  // mono
     word(out, rate, 4);
-    word(out, rate, 4);   // bytes a second
-    word(out, 1, 2);      // bytes a frame
-    word(out, 8, 2);      // bits a sample
+    word(out, rate, 4);  // bytes a second
+    word(out, 1, 2);     // bytes a frame
+    word(out, 8, 2);     // bits a sample
     out += "data";
     word(out, static_cast<uint32_t>(samples.size()), 4);
     out.append(samples.begin(), samples.end());
@@ -67,9 +67,9 @@ bool write_wav(const std::string& path, const std::vector<uint8_t>& samples)
 }
 
 struct Levels {
-    int peak = 0;           // largest distance from the middle, 0..128
-    double rms = 0;         // in the same units
-    double clipped = 0;     // share of samples at the ends of the range
+    int peak = 0;        // largest distance from the middle, 0..128
+    double rms = 0;      // in the same units
+    double clipped = 0;  // share of samples at the ends of the range
 };
 
 Levels measure(const std::vector<uint8_t>& samples, std::size_t from, std::size_t to)
@@ -132,9 +132,10 @@ bool check(const std::string& path)
     const std::size_t settle = std::min<std::size_t>(rate / 4, window / 2);
     const double after = blocks_apart(samples, target + settle, loop + settle, window - settle);
     const double seam = mismatch(samples, target, samples, loop, settle);
-    std::printf("%s: pass %.1f s from %.1f s, peak %d, rms %.1f, clipped %.4f%%, seam %.3f, differing after it %.1f%%\n",
-                path.c_str(), static_cast<double>(loop - target) / rate, static_cast<double>(target) / rate,
-                levels.peak, levels.rms, 100 * levels.clipped, seam, 100 * after);
+    std::printf(
+        "%s: pass %.1f s from %.1f s, peak %d, rms %.1f, clipped %.4f%%, seam %.3f, differing after it %.1f%%\n",
+        path.c_str(), static_cast<double>(loop - target) / rate, static_cast<double>(target) / rate, levels.peak,
+        levels.rms, 100 * levels.clipped, seam, 100 * after);
     bool ok = true;
     if (after > 0.05) {
         std::fprintf(stderr, "%s: the second pass does not repeat the first (%.0f%% of it differs)\n", path.c_str(),

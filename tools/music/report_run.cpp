@@ -103,7 +103,8 @@ TuneSound measure_tune(const Input& input, const TuneFacts& facts)
             const int64_t start = timing.position_frames[position];
             const int64_t end = timing.position_frames[position + 1];
             if (start >= 0 && end > start) {
-                stretches.emplace_back(static_cast<std::size_t>(start), std::min(static_cast<std::size_t>(end), frames));
+                stretches.emplace_back(static_cast<std::size_t>(start),
+                                       std::min(static_cast<std::size_t>(end), frames));
             }
         }
         sound.group_loudness[g] = loudness(mix, stretches);
@@ -143,7 +144,8 @@ TuneSound measure_tune(const Input& input, const TuneFacts& facts)
 
 // Measures tunes[i] for every i with i % workers == worker, and writes each
 // TuneSound in turn to `out`.
-void measure_in_worker(const std::vector<Input>& inputs, const std::vector<Tune>& tunes, int worker, int workers, int out)
+void measure_in_worker(const std::vector<Input>& inputs, const std::vector<Tune>& tunes, int worker, int workers,
+                       int out)
 {
     if (!open_mixer()) _exit(1);
     for (std::size_t i = static_cast<std::size_t>(worker); i < tunes.size(); i += static_cast<std::size_t>(workers)) {
@@ -175,8 +177,8 @@ bool read_whole(int from, void* into, std::size_t bytes)
 
 bool measure_all(const std::vector<Input>& inputs, std::vector<Tune>& tunes)
 {
-    const int workers = static_cast<int>(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                                  std::min<std::size_t>(4, tunes.size())));
+    const int workers = static_cast<int>(
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::min<std::size_t>(4, tunes.size())));
     std::vector<int> pipes;
     std::vector<pid_t> children;
     std::fflush(nullptr);
@@ -197,7 +199,8 @@ bool measure_all(const std::vector<Input>& inputs, std::vector<Tune>& tunes)
     // the others wait on a full pipe never holds anyone up for long.
     bool ok = true;
     for (int worker = 0; worker < workers; ++worker) {
-        for (std::size_t i = static_cast<std::size_t>(worker); i < tunes.size(); i += static_cast<std::size_t>(workers)) {
+        for (std::size_t i = static_cast<std::size_t>(worker); i < tunes.size();
+             i += static_cast<std::size_t>(workers)) {
             ok = ok && read_whole(pipes[worker], &tunes[i].sound, sizeof tunes[i].sound) && tunes[i].sound.measured;
         }
         close(pipes[worker]);

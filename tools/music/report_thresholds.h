@@ -10,7 +10,7 @@ constexpr double loudness_target_lufs = -18;
 constexpr double loudness_tolerance_lu = 1.5;
 
 // Form: seconds a tune plays before its order repeats, by role.
-constexpr double min_pass_world_seconds = 90;    // the title and the world tunes
+constexpr double min_pass_world_seconds = 90;  // the title and the world tunes
 constexpr double min_pass_ending_seconds = 60;
 constexpr double min_pass_game_over_seconds = 30;
 // A section of the title and of each world tune stands this far above or
@@ -41,8 +41,8 @@ constexpr int min_quoted_notes = 6;
 constexpr int min_hat_sounds = 4;
 constexpr int min_kick_snare_treatments = 4;
 constexpr int min_lead_registers = 2;
-constexpr int register_low_below_midi = 60;    // C4
-constexpr int register_high_above_midi = 84;   // C6
+constexpr int register_low_below_midi = 60;   // C4
+constexpr int register_high_above_midi = 84;  // C6
 
 // Tunes still pending their second composition, by slot: their failures are
 // shown but do not fail the report, and the rules of the whole set look only

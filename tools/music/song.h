@@ -12,10 +12,10 @@
 constexpr int song_channels = 4;
 constexpr int pattern_rows = 64;
 constexpr int max_instruments = 31;
-constexpr int max_patterns = 64;      // what an "M.K." module can hold
-constexpr int max_orders = 127;       // one more is taken by the loop jump
-constexpr int default_speed = 6;      // ticks a row when a module starts
-constexpr int default_tempo = 125;    // beats a minute when a module starts
+constexpr int max_patterns = 64;    // what an "M.K." module can hold
+constexpr int max_orders = 127;     // one more is taken by the loop jump
+constexpr int default_speed = 6;    // ticks a row when a module starts
+constexpr int default_tempo = 125;  // beats a minute when a module starts
 
 // How an instrument's sample is synthesised.
 enum class Wave { sine, triangle, saw, square, pulse, organ, kick, snare, hat };
@@ -29,28 +29,28 @@ enum class Part { none, lead, bass, kick, snare, hat };
 enum class SectionRole { theme, variation, contrast, link };
 
 struct InstrumentSettings {
-    int line = 0;                 // where it is defined, for messages
-    std::string name;             // at most 22 characters
+    int line = 0;      // where it is defined, for messages
+    std::string name;  // at most 22 characters
     Wave wave = Wave::sine;
-    int volume = 64;              // default volume 0..64
-    int finetune = 0;             // -8..7, eighths of a semitone
+    int volume = 64;   // default volume 0..64
+    int finetune = 0;  // -8..7, eighths of a semitone
     // Pitched waves: one cycle of `cycle` samples is looped at the
     // sustain level after the attack and the decay.
-    int cycle = 32;               // 32 sounds the written note, 64 an octave lower
-    int harmonics = 0;            // band limit; 0 keeps what the cycle can carry
-    double width = 50;            // pulse duty in percent
+    int cycle = 32;     // 32 sounds the written note, 64 an octave lower
+    int harmonics = 0;  // band limit; 0 keeps what the cycle can carry
+    double width = 50;  // pulse duty in percent
     double attack_ms = 2;
-    double decay_ms = 0;          // from the peak down to the sustain level
-    double sustain = 100;         // percent of the peak held by the loop; 0 ends the sample
+    double decay_ms = 0;   // from the peak down to the sustain level
+    double sustain = 100;  // percent of the peak held by the loop; 0 ends the sample
     // Drums: a one-shot sample rendered for playing at note `rate_period`.
-    double start_hz = 0;          // kick: pitch sweep from start to end
+    double start_hz = 0;  // kick: pitch sweep from start to end
     double end_hz = 0;
-    double tone_hz = 0;           // snare: the drum head under the noise
-    double noise = 0;             // snare: share of noise, percent
-    double length_ms = 0;         // drums: how long the hit rings
-    int rate_period = 428;        // the note a drum is meant for (C-2 unless told)
-    Part part = Part::none;       // set by part=, or by a drum wave
-    bool part_given = false;      // part= was written
+    double tone_hz = 0;       // snare: the drum head under the noise
+    double noise = 0;         // snare: share of noise, percent
+    double length_ms = 0;     // drums: how long the hit rings
+    int rate_period = 428;    // the note a drum is meant for (C-2 unless told)
+    Part part = Part::none;   // set by part=, or by a drum wave
+    bool part_given = false;  // part= was written
 };
 
 // One cell of a pattern: note as a period (0 for none), instrument 0..31,
@@ -77,19 +77,19 @@ struct Section {
     int line = 0;
     std::string name;
     SectionRole role = SectionRole::theme;
-    std::vector<int> patterns;    // indices into `patterns`
+    std::vector<int> patterns;  // indices into `patterns`
 };
 
 struct Song {
-    std::string path;             // for messages
-    std::string title;            // at most 20 characters
-    int speed = default_speed;    // ticks a row
-    int tempo = default_tempo;    // beats a minute (four rows a beat at speed 6)
+    std::string path;                                                   // for messages
+    std::string title;                                                  // at most 20 characters
+    int speed = default_speed;                                          // ticks a row
+    int tempo = default_tempo;                                          // beats a minute (four rows a beat at speed 6)
     std::array<InstrumentSettings, max_instruments + 1> instruments{};  // 1..31
     std::array<bool, max_instruments + 1> defined{};
     std::vector<Pattern> patterns;
-    std::vector<int> order;       // indices into `patterns`
-    int loop = 0;                 // the order position the song returns to
+    std::vector<int> order;  // indices into `patterns`
+    int loop = 0;            // the order position the song returns to
     std::vector<Section> sections;
     // For each order position: the section it is played as (-1 for a pattern
     // named in the order by itself) and the order entry it comes from, so
@@ -100,9 +100,8 @@ struct Song {
 
 // ProTracker periods of C-1 .. B-3 (finetune 0).
 constexpr std::array<uint16_t, 36> note_periods{
-    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-    428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-    214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
+    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320,
+    302, 285, 269, 254, 240, 226, 214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
 };
 
 // The period of a note name such as "C-2" or "F#3"; 0 when it is none.

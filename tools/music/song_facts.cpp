@@ -24,8 +24,7 @@ std::string number_text(double value)
 
 std::string written_note(uint16_t period)
 {
-    static constexpr const char* names[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
-                                              "F#", "G-", "G#", "A-", "A#", "B-"};
+    static constexpr const char* names[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
     for (std::size_t i = 0; i < note_periods.size(); ++i) {
         if (note_periods[i] == period) return std::string(names[i % 12]) + std::to_string(i / 12 + 1);
     }
@@ -81,7 +80,8 @@ InstrumentSet instruments_of(const Song& song, Part part)
 {
     const auto parts = parts_of(song);
     InstrumentSet set{};
-    for (int number = 1; number <= max_instruments; ++number) set[number] = song.defined[number] && parts[number] == part;
+    for (int number = 1; number <= max_instruments; ++number)
+        set[number] = song.defined[number] && parts[number] == part;
     return set;
 }
 
@@ -116,9 +116,11 @@ std::string sound_of(const InstrumentSettings& s)
 {
     switch (s.wave) {
     case Wave::kick:
-        return "kick " + number_text(s.start_hz) + ">" + number_text(s.end_hz) + "Hz " + number_text(s.length_ms) + "ms";
+        return "kick " + number_text(s.start_hz) + ">" + number_text(s.end_hz) + "Hz " + number_text(s.length_ms) +
+               "ms";
     case Wave::snare:
-        return "snare " + number_text(s.tone_hz) + "Hz " + number_text(s.noise) + "% " + number_text(s.length_ms) + "ms";
+        return "snare " + number_text(s.tone_hz) + "Hz " + number_text(s.noise) + "% " + number_text(s.length_ms) +
+               "ms";
     case Wave::hat: return "hat " + number_text(s.length_ms) + "ms";
     default: break;
     }
@@ -126,8 +128,8 @@ std::string sound_of(const InstrumentSettings& s)
     std::string text = waves[static_cast<int>(s.wave)];
     if (s.wave == Wave::pulse) text += " w" + number_text(s.width);
     const int harmonics = s.harmonics != 0 ? s.harmonics : std::min(s.cycle / 4, 12);
-    text += " c" + std::to_string(s.cycle) + " h" + std::to_string(harmonics) + " a" + number_text(s.attack_ms) +
-            " d" + number_text(s.decay_ms) + " s" + number_text(s.sustain);
+    text += " c" + std::to_string(s.cycle) + " h" + std::to_string(harmonics) + " a" + number_text(s.attack_ms) + " d" +
+            number_text(s.decay_ms) + " s" + number_text(s.sustain);
     return text;
 }
 
@@ -139,8 +141,8 @@ std::string drum_sound(const Song& song, int instrument, const std::vector<NoteP
     }
     std::string text = sound_of(song.instruments[instrument]);
     if (count.empty()) return text + " (never played)";
-    const auto most = std::max_element(count.begin(), count.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto most =
+        std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     return text + " @" + written_note(most->first);
 }
 

@@ -11,12 +11,12 @@
 
 #include "song.h"
 
-using InstrumentSet = std::array<bool, max_instruments + 1>;   // indexed 1..31
+using InstrumentSet = std::array<bool, max_instruments + 1>;  // indexed 1..31
 
 struct NotePlayed {
-    int position = 0;             // order position
-    int channel = 0;              // 0..3
-    int instrument = 0;           // 1..31, the channel's instrument at the time
+    int position = 0;    // order position
+    int channel = 0;     // 0..3
+    int instrument = 0;  // 1..31, the channel's instrument at the time
     uint16_t period = 0;
 };
 

@@ -19,12 +19,12 @@ struct Parser {
     Song& song;
     std::string& error;
     int line = 0;
-    Pattern* pattern = nullptr;   // the pattern whose rows follow
+    Pattern* pattern = nullptr;  // the pattern whose rows follow
     int last_row = -1;
     std::map<std::string, int> pattern_index;
     std::vector<std::string> order_names;
     std::vector<std::vector<std::string>> section_pattern_names;  // as written, one list a section
-    std::string loop_name;        // a loop line naming a section or pattern
+    std::string loop_name;                                        // a loop line naming a section or pattern
     int loop_line = 0;
     int order_line = 0;
 
@@ -93,8 +93,8 @@ bool is_name(std::string_view text)
     });
 }
 
-constexpr std::string_view wave_names[] = {"sine", "triangle", "saw", "square", "pulse",
-                                           "organ", "kick", "snare", "hat"};
+constexpr std::string_view wave_names[] = {"sine",  "triangle", "saw",   "square", "pulse",
+                                           "organ", "kick",     "snare", "hat"};
 constexpr std::string_view part_names[] = {"none", "lead", "bass", "kick", "snare", "hat"};
 constexpr std::string_view role_names[] = {"theme", "variation", "contrast", "link"};
 
@@ -114,9 +114,7 @@ bool setting_allowed(Wave wave, std::string_view key)
     case Wave::pulse:
         if (key == "width") return true;
         [[fallthrough]];
-    default:
-        return key == "cycle" || key == "harmonics" || key == "attack" || key == "decay" ||
-               key == "sustain";
+    default: return key == "cycle" || key == "harmonics" || key == "attack" || key == "decay" || key == "sustain";
     }
 }
 
@@ -129,8 +127,8 @@ bool parse_setting(Parser& p, InstrumentSettings& settings, std::string_view wor
     const std::string key(word.substr(0, equals));
     const std::string_view value = word.substr(equals + 1);
     if (!setting_allowed(settings.wave, key)) {
-        return p.fail("a " + std::string(wave_names[static_cast<int>(settings.wave)]) +
-                      " instrument has no setting '" + key + "'");
+        return p.fail("a " + std::string(wave_names[static_cast<int>(settings.wave)]) + " instrument has no setting '" +
+                      key + "'");
     }
     if (key == "part") {
         const auto part = std::find(std::begin(part_names), std::end(part_names), value);
@@ -267,8 +265,7 @@ bool parse_effect(Parser& p, std::string_view word, Cell& cell)
 {
     if (word == "...") return true;
     if (word.size() != 3 || hex_digit(word[0]) < 0 || hex_digit(word[1]) < 0 || hex_digit(word[2]) < 0) {
-        return p.fail("expected an effect of three hex digits such as C20, or ..., found '" +
-                      std::string(word) + "'");
+        return p.fail("expected an effect of three hex digits such as C20, or ..., found '" + std::string(word) + "'");
     }
     cell.effect = static_cast<uint8_t>(hex_digit(word[0]));
     cell.parameter = static_cast<uint8_t>(hex_digit(word[1]) * 16 + hex_digit(word[2]));
@@ -382,8 +379,8 @@ bool parse_line(Parser& p, std::string_view raw)
         for (const Section& other : p.song.sections) {
             if (other.name == words[1]) return p.fail("section '" + other.name + "' is defined twice");
         }
-        p.song.sections.push_back(Section{p.line, std::string(words[1]),
-                                          static_cast<SectionRole>(role - std::begin(role_names)), {}});
+        p.song.sections.push_back(
+            Section{p.line, std::string(words[1]), static_cast<SectionRole>(role - std::begin(role_names)), {}});
         p.section_pattern_names.emplace_back(words.begin() + 3, words.end());
         return true;
     }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-double mismatch(const std::vector<uint8_t>& a, std::size_t from_a, const std::vector<uint8_t>& b,
-                std::size_t from_b, std::size_t length)
+double mismatch(const std::vector<uint8_t>& a, std::size_t from_a, const std::vector<uint8_t>& b, std::size_t from_b,
+                std::size_t length)
 {
     double difference = 0;
     double signal = 0;

@@ -8,5 +8,5 @@
 
 // How far apart two stretches are: the RMS of their difference against the
 // RMS of the first (0 for the same sound, about 1 or more for unrelated sound).
-double mismatch(const std::vector<uint8_t>& a, std::size_t from_a, const std::vector<uint8_t>& b,
-                std::size_t from_b, std::size_t length);
+double mismatch(const std::vector<uint8_t>& a, std::size_t from_a, const std::vector<uint8_t>& b, std::size_t from_b,
+                std::size_t length);

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr std::size_t fft_size = 8192;   // 2.7 Hz a bin, four bins even in the 50 Hz band
+constexpr std::size_t fft_size = 8192;  // 2.7 Hz a bin, four bins even in the 50 Hz band
 constexpr double quiet_floor_db = -100;
 
 double value_of(uint8_t sample)
@@ -89,8 +89,8 @@ std::vector<double> power_spectrum(std::span<const uint8_t> samples, Stretch str
         for (std::size_t k = 0; k < power.size(); ++k) {
             const std::complex<double> z = data[k];
             const std::complex<double> mirror = std::conj(data[(fft_size - k) % fft_size]);
-            const std::complex<double> a = (z + mirror) * 0.5;   // the first window's transform
-            const std::complex<double> b = (z - mirror) * 0.5;   // the second's, times i
+            const std::complex<double> a = (z + mirror) * 0.5;  // the first window's transform
+            const std::complex<double> b = (z - mirror) * 0.5;  // the second's, times i
             power[k] += std::norm(a) + std::norm(b);
         }
     }
@@ -189,7 +189,8 @@ double longest_quiet_seconds(std::span<const uint8_t> samples, Stretch pass)
     };
     const double quiet = mean_square(first, last) * std::pow(10.0, -quiet_under_db / 10);
     std::vector<bool> blocks;
-    for (std::size_t at = first; at + block <= last; at += block) blocks.push_back(mean_square(at, at + block) <= quiet);
+    for (std::size_t at = first; at + block <= last; at += block)
+        blocks.push_back(mean_square(at, at + block) <= quiet);
     if (std::all_of(blocks.begin(), blocks.end(), [](bool b) { return b; })) {
         return static_cast<double>(last - first) / mixer_rate;
     }

@@ -19,7 +19,7 @@ double loudness(std::span<const uint8_t> samples, const std::vector<Stretch>& st
 
 // Third-octave bands from 50 Hz to 5 kHz, centred on 1 kHz times powers of 2^(1/3).
 constexpr int band_count = 21;
-constexpr int first_band = -13;   // 1000 * 2^(-13/3) = 49.6 Hz, the 50 Hz band
+constexpr int first_band = -13;  // 1000 * 2^(-13/3) = 49.6 Hz, the 50 Hz band
 using Bands = std::array<double, band_count>;
 double band_centre_hz(int band);
 

@@ -63,8 +63,8 @@ bool has_form(TuneRole role)
 std::string lead_register(const TuneFacts& facts)
 {
     if (facts.lead_median < 0) return "-";
-    return midi_name(facts.lead_low) + ".." + midi_name(facts.lead_high) + ", median " +
-           midi_name(facts.lead_median) + ": " + register_name(facts.lead_median);
+    return midi_name(facts.lead_low) + ".." + midi_name(facts.lead_high) + ", median " + midi_name(facts.lead_median) +
+           ": " + register_name(facts.lead_median);
 }
 
 // The tempo line, and the speed when it is not the usual 6.
@@ -121,8 +121,8 @@ bool tune_facts(const Song& song, int slot, std::size_t module_bytes, TuneFacts&
         played.insert(note.instrument);
         const InstrumentSettings& settings = song.instruments[note.instrument];
         if (lead[note.instrument]) lead_notes.push_back(midi_note(heard_hz(settings, note.period)));
-        const bool pitched = !drums[note.instrument] && settings.wave != Wave::kick &&
-                             settings.wave != Wave::snare && settings.wave != Wave::hat;
+        const bool pitched = !drums[note.instrument] && settings.wave != Wave::kick && settings.wave != Wave::snare &&
+                             settings.wave != Wave::hat;
         if (pitched && heard_hz(settings, note.period) < lowest_note_hz) {
             const double hz = heard_hz(settings, note.period);
             low_notes.insert("instrument " + slot_name(note.instrument) + " (" + settings.name + ") plays " +
@@ -156,8 +156,8 @@ bool tune_facts(const Song& song, int slot, std::size_t module_bytes, TuneFacts&
     std::map<std::string, int> group_of;
     for (std::size_t position = static_cast<std::size_t>(song.loop); position < song.order.size(); ++position) {
         const int section = song.order_section[position];
-        const std::string key = section >= 0 ? "s:" + song.sections[section].name
-                                             : "p:" + song.patterns[song.order[position]].name;
+        const std::string key =
+            section >= 0 ? "s:" + song.sections[section].name : "p:" + song.patterns[song.order[position]].name;
         auto found = group_of.find(key);
         if (found == group_of.end()) {
             if (static_cast<int>(facts.groups.size()) >= max_groups) {
@@ -183,7 +183,8 @@ bool tune_facts(const Song& song, int slot, std::size_t module_bytes, TuneFacts&
         group.patterns.insert(song.order[position]);
     }
     for (std::size_t g = 0; g < facts.groups.size() && facts.main_group < 0; ++g) {
-        if (facts.groups[g].is_section && facts.groups[g].role == SectionRole::theme) facts.main_group = static_cast<int>(g);
+        if (facts.groups[g].is_section && facts.groups[g].role == SectionRole::theme)
+            facts.main_group = static_cast<int>(g);
     }
     if (facts.main_group < 0 && !facts.groups.empty()) facts.main_group = 0;
     return true;
@@ -206,7 +207,8 @@ std::vector<Failure> tune_failures(const Tune& tune)
     auto fail = [&](const std::string& rule) { failures.push_back({facts.slot, rule}); };
 
     if (sound.pass_seconds < min_pass_seconds(role)) {
-        fail(format("plays %.1f s before it repeats", sound.pass_seconds) + format(", under %.0f s", min_pass_seconds(role)));
+        fail(format("plays %.1f s before it repeats", sound.pass_seconds) +
+             format(", under %.0f s", min_pass_seconds(role)));
     }
     if (has_form(role)) {
         const SectionGroup* main = facts.main_group >= 0 ? &facts.groups[facts.main_group] : nullptr;
@@ -239,8 +241,8 @@ std::vector<Failure> tune_failures(const Tune& tune)
         }
     }
     if (!std::isfinite(sound.loudness) || std::abs(sound.loudness - loudness_target_lufs) > loudness_tolerance_lu) {
-        fail(format("loudness %.1f LUFS", sound.loudness) +
-             format(", outside %.1f", loudness_target_lufs) + format(" +/- %.1f LU", loudness_tolerance_lu));
+        fail(format("loudness %.1f LUFS", sound.loudness) + format(", outside %.1f", loudness_target_lufs) +
+             format(" +/- %.1f LU", loudness_tolerance_lu));
     }
     if (!facts.has_bass) {
         fail("plays no bass (part=bass)");
@@ -272,8 +274,8 @@ int nearest_tune(const std::vector<Tune>& tunes, std::size_t index, double& dist
     const Tune& tune = tunes[index];
     for (std::size_t other = 0; other < tunes.size(); ++other) {
         if (other == index) continue;
-        const double apart = band_distance(tune.sound.bands, tune.sound.loudness, tunes[other].sound.bands,
-                                           tunes[other].sound.loudness);
+        const double apart =
+            band_distance(tune.sound.bands, tune.sound.loudness, tunes[other].sound.bands, tunes[other].sound.loudness);
         if (apart < distance) {
             distance = apart;
             nearest = static_cast<int>(other);
@@ -303,7 +305,8 @@ SetFigures set_figures(const std::vector<const Tune*>& tunes)
     figures.registers = (figures.low > 0) + (figures.mid > 0) + (figures.high > 0);
     figures.hat_sounds = static_cast<int>(hats.size());
     figures.kick_snare_treatments = static_cast<int>(kits.size());
-    if (title != nullptr && ending != nullptr) figures.quoted_notes = shared_notes(title->facts.melody, ending->facts.melody);
+    if (title != nullptr && ending != nullptr)
+        figures.quoted_notes = shared_notes(title->facts.melody, ending->facts.melody);
     return figures;
 }
 
@@ -320,12 +323,13 @@ std::vector<Failure> set_failures(const std::vector<Tune>& tunes)
             const Tune& b = *ready[j];
             const std::string pair = slot_name(a.facts.slot) + " and " + slot_name(b.facts.slot);
             if (!a.facts.lead.empty() && a.facts.lead == b.facts.lead && tempo_text(a.facts) == tempo_text(b.facts)) {
-                failures.push_back({a.facts.slot, pair + " share their lead (" + a.facts.lead + ") and tempo " +
-                                                      tempo_text(a.facts)});
+                failures.push_back(
+                    {a.facts.slot, pair + " share their lead (" + a.facts.lead + ") and tempo " + tempo_text(a.facts)});
             }
             const double apart = band_distance(a.sound.bands, a.sound.loudness, b.sound.bands, b.sound.loudness);
             if (apart < min_band_distance_db) {
-                failures.push_back({a.facts.slot, pair + format(" sound alike: their spectra are %.1f dB apart", apart) +
+                failures.push_back({a.facts.slot, pair +
+                                                      format(" sound alike: their spectra are %.1f dB apart", apart) +
                                                       format(", under %.1f", min_band_distance_db)});
             }
         }
@@ -333,15 +337,16 @@ std::vector<Failure> set_failures(const std::vector<Tune>& tunes)
     const SetFigures figures = set_figures(ready);
     if (figures.quoted_notes >= 0 && figures.quoted_notes < min_quoted_notes) {
         failures.push_back({15, "the ending quotes no phrase of the title: the longest run of notes they share is " +
-                                    std::to_string(figures.quoted_notes) + ", under " + std::to_string(min_quoted_notes)});
+                                    std::to_string(figures.quoted_notes) + ", under " +
+                                    std::to_string(min_quoted_notes)});
     }
     std::set<int> slots;
     for (const Tune& tune : tunes) slots.insert(tune.facts.slot);
     if (ready.size() == tunes.size() && slots.size() == 18) {
         auto count = [&](int found, int least, const char* what) {
             if (found < least) {
-                failures.push_back({-1, "the set has " + std::to_string(found) + " " + what + ", under " +
-                                            std::to_string(least)});
+                failures.push_back(
+                    {-1, "the set has " + std::to_string(found) + " " + what + ", under " + std::to_string(least)});
             }
         };
         count(figures.registers, min_lead_registers, "lead registers");
@@ -358,7 +363,8 @@ void print_set_figures(const char* which, const std::vector<const Tune*>& tunes)
     const SetFigures figures = set_figures(tunes);
     std::printf("%s: leads low %d, mid %d, high %d; %d hat sounds; %d kick and snare treatments", which, figures.low,
                 figures.mid, figures.high, figures.hat_sounds, figures.kick_snare_treatments);
-    if (figures.quoted_notes >= 0) std::printf("; the ending shares %d notes in a row with the title", figures.quoted_notes);
+    if (figures.quoted_notes >= 0)
+        std::printf("; the ending shares %d notes in a row with the title", figures.quoted_notes);
     std::printf(".\n");
 }
 
@@ -377,9 +383,10 @@ int print_report(const std::vector<Tune>& tunes)
     }
     std::printf(" Pending recomposition:%s.\n\n", pending.empty() ? " none" : pending.c_str());
 
-    std::printf("| Tune | Pass | Loudness | Sections, LU from the main | Channels 1-4, LU from the mix | Drums, LU | "
-                "Bass over %.0f Hz | Nearest tune | Longest near-silence |\n",
-                bass_split_hz);
+    std::printf(
+        "| Tune | Pass | Loudness | Sections, LU from the main | Channels 1-4, LU from the mix | Drums, LU | "
+        "Bass over %.0f Hz | Nearest tune | Longest near-silence |\n",
+        bass_split_hz);
     std::printf("|---|---:|---:|---|---|---:|---:|---|---:|\n");
     for (std::size_t i = 0; i < tunes.size(); ++i) {
         const Tune& tune = tunes[i];
@@ -394,7 +401,8 @@ int print_report(const std::vector<Tune>& tunes)
                 high = std::max(high, against);
             }
             const SectionGroup& group = tune.facts.groups[g];
-            sections += (sections.empty() ? "" : ", ") + group.name + (group.plays > 1 ? " x" + std::to_string(group.plays) : "") +
+            sections += (sections.empty() ? "" : ", ") + group.name +
+                        (group.plays > 1 ? " x" + std::to_string(group.plays) : "") +
                         (g == tune.facts.main_group ? " (main)" : " " + signed_level(against));
         }
         sections += format(" (range %.1f)", high - low);
@@ -404,7 +412,8 @@ int print_report(const std::vector<Tune>& tunes)
         }
         double distance = 0;
         const int nearest = nearest_tune(tunes, i, distance);
-        const std::string near = nearest < 0 ? "-" : slot_name(tunes[nearest].facts.slot) + format(", %.1f dB", distance);
+        const std::string near =
+            nearest < 0 ? "-" : slot_name(tunes[nearest].facts.slot) + format(", %.1f dB", distance);
         std::printf("| %s %s | %.1f s | %.1f LUFS | %s | %s | %s | %s | %s | %.2f s |\n",
                     slot_name(tune.facts.slot).c_str(), role_word(role_of_slot(tune.facts.slot)), sound.pass_seconds,
                     sound.loudness, sections.c_str(), channels.c_str(),
@@ -419,10 +428,10 @@ int print_report(const std::vector<Tune>& tunes)
     for (const Tune& tune : tunes) {
         const TuneFacts& facts = tune.facts;
         bytes += facts.module_bytes;
-        std::printf("| %s %s | %s | %s | %s | %s | %s | %.1f KB |\n", slot_name(facts.slot).c_str(), facts.title.c_str(),
-                    tempo_text(facts).c_str(), facts.lead.empty() ? "-" : facts.lead.c_str(), lead_register(facts).c_str(),
-                    facts.hats.empty() ? "none" : joined(facts.hats, "; ").c_str(), facts.kick_snare.c_str(),
-                    static_cast<double>(facts.module_bytes) / 1024);
+        std::printf("| %s %s | %s | %s | %s | %s | %s | %.1f KB |\n", slot_name(facts.slot).c_str(),
+                    facts.title.c_str(), tempo_text(facts).c_str(), facts.lead.empty() ? "-" : facts.lead.c_str(),
+                    lead_register(facts).c_str(), facts.hats.empty() ? "none" : joined(facts.hats, "; ").c_str(),
+                    facts.kick_snare.c_str(), static_cast<double>(facts.module_bytes) / 1024);
     }
     std::printf("\nModules together: %.1f KB.\n", static_cast<double>(bytes) / 1024);
     print_set_figures("All tunes", all);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sound_measure.h"
 #include "song.h"
+#include "sound_measure.h"
 
 enum class TuneRole { title, world, ending, game_over };
 TuneRole role_of_slot(int slot);
@@ -22,8 +22,8 @@ struct SectionGroup {
     std::string name;
     bool is_section = false;
     SectionRole role = SectionRole::link;
-    std::vector<int> positions;   // order positions in the pass
-    int plays = 0;                // how often the order plays it in a pass
+    std::vector<int> positions;  // order positions in the pass
+    int plays = 0;               // how often the order plays it in a pass
     std::set<int> patterns;
 };
 
@@ -33,20 +33,20 @@ struct TuneFacts {
     int slot = 0;
     std::string path;
     std::string title;
-    int tempo = 0;                     // the tempo line, beats a minute
-    int speed = default_speed;         // ticks a row; a swung tune may count three rows a beat at 8
-    std::string lead;                  // the lead's sound; empty for none
-    int lead_low = -1;                 // heard notes of the lead (60 = C4)
+    int tempo = 0;              // the tempo line, beats a minute
+    int speed = default_speed;  // ticks a row; a swung tune may count three rows a beat at 8
+    std::string lead;           // the lead's sound; empty for none
+    int lead_low = -1;          // heard notes of the lead (60 = C4)
     int lead_median = -1;
     int lead_high = -1;
-    std::vector<std::string> hats;     // each hat's sound and note
-    std::string kick_snare;            // the kick and snare sounds together
-    std::vector<std::string> low_notes;   // notes under the lowest pitch allowed
-    std::vector<SectionGroup> groups;  // in the pass, by first play
-    int main_group = -1;               // the first theme; the first group without one
+    std::vector<std::string> hats;       // each hat's sound and note
+    std::string kick_snare;              // the kick and snare sounds together
+    std::vector<std::string> low_notes;  // notes under the lowest pitch allowed
+    std::vector<SectionGroup> groups;    // in the pass, by first play
+    int main_group = -1;                 // the first theme; the first group without one
     bool has_bass = false;
     bool has_drums = false;
-    std::vector<int> melody;           // the lead's notes
+    std::vector<int> melody;  // the lead's notes
     std::size_t module_bytes = 0;
 };
 
@@ -54,14 +54,14 @@ struct TuneFacts {
 struct TuneSound {
     bool measured = false;
     double pass_seconds = 0;
-    double intro_seconds = 0;              // played once before the pass
-    double loudness = 0;                   // LUFS of the pass
-    std::array<double, 4> channels{};      // LUFS of each channel alone
-    double drums = 0;                      // LUFS of the drums alone
-    double bass_share = 0;                 // of the bass's energy, above the split
-    Bands bands{};                         // of the pass
-    std::array<double, max_groups> group_loudness{};   // LUFS, by group
-    double longest_quiet = 0;              // seconds of near-silence, the longest
+    double intro_seconds = 0;                         // played once before the pass
+    double loudness = 0;                              // LUFS of the pass
+    std::array<double, 4> channels{};                 // LUFS of each channel alone
+    double drums = 0;                                 // LUFS of the drums alone
+    double bass_share = 0;                            // of the bass's energy, above the split
+    Bands bands{};                                    // of the pass
+    std::array<double, max_groups> group_loudness{};  // LUFS, by group
+    double longest_quiet = 0;                         // seconds of near-silence, the longest
 };
 
 struct Tune {
@@ -71,7 +71,7 @@ struct Tune {
 };
 
 struct Failure {
-    int slot = 0;              // the tune that breaks it (the first of a pair)
+    int slot = 0;  // the tune that breaks it (the first of a pair)
     std::string rule;
 };
 

@@ -68,7 +68,7 @@ bool read_png(const std::string& path, std::vector<uint32_t>& pixels, int& width
     height = static_cast<int>(image.height);
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint32_t>(bytes[i * 3]) << 16 | static_cast<uint32_t>(bytes[i * 3 + 1]) << 8 |
-                    bytes[i * 3 + 2];
+        pixels[i] =
+            static_cast<uint32_t>(bytes[i * 3]) << 16 | static_cast<uint32_t>(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
     return true;
 }

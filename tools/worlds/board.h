@@ -23,8 +23,8 @@ Board start_board(const WorldFile& world);
 // the player's cell carried along.
 inline MoveOutcome move_on_board(Board& board, uint16_t direction)
 {
-    const MoveOutcome outcome = apply_move(board.cells, static_cast<uint16_t>(board.width),
-                                           static_cast<uint16_t>(board.player), direction);
+    const MoveOutcome outcome =
+        apply_move(board.cells, static_cast<uint16_t>(board.width), static_cast<uint16_t>(board.player), direction);
     board.player = outcome.player;
     return outcome;
 }

@@ -59,7 +59,10 @@ static int count_of(const WorldFile& world, char c)
 
 // Cells the player or a box might ever stand on: the flood from the start
 // goes through everything but walls, exits and blanks.
-static bool inside(char c) { return c != '@' && c != 'X' && c != ' '; }
+static bool inside(char c)
+{
+    return c != '@' && c != 'X' && c != ' ';
+}
 
 std::vector<std::string> check_world(const WorldFile& world)
 {

@@ -10,7 +10,6 @@
 #include "tools/worlds/world_file.h"
 #include "tools/worlds/world_table.h"
 
-
 // A C++ string literal; world cells are plain ASCII, but quotes and
 // backslashes (a width of 60 would be a '\\') must still be escaped.
 static std::string literal(const std::string& text)

@@ -113,8 +113,8 @@ bool parse_world_file(std::string_view text, const std::string& path, WorldFile&
     if (world.width * world.height > world_max_cells)
         return fail(world.row_lines.back(), "the world has " + std::to_string(world.width) + " x " +
                                                 std::to_string(world.height) + " = " +
-                                                std::to_string(world.width * world.height) +
-                                                " cells, more than " + std::to_string(world_max_cells));
+                                                std::to_string(world.width * world.height) + " cells, more than " +
+                                                std::to_string(world_max_cells));
     for (std::string& row : world.rows) row.resize(world.width, ' ');
     return true;
 }

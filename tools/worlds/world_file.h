@@ -12,17 +12,17 @@ constexpr int world_max_cells = 320;
 
 struct WorldFile {
     std::string path;
-    int number = 0;            // from the name world_NN.txt; 0 when the name carries none
-    int title_number = 0;      // the N of a first comment "# World N: <title>"; 0 without one
-    std::string title;         // the <title> of that comment
-    std::string idea;          // the text of a "# idea: ..." comment
+    int number = 0;        // from the name world_NN.txt; 0 when the name carries none
+    int title_number = 0;  // the N of a first comment "# World N: <title>"; 0 without one
+    std::string title;     // the <title> of that comment
+    std::string idea;      // the text of a "# idea: ..." comment
     int width = 0;
     int height = 0;
     std::vector<std::string> rows;  // padded with blanks to the width
     std::vector<int> row_lines;     // the file line (from 1) of each row
 
     char at(int row, int col) const { return rows[row][col]; }
-    std::string cells() const;      // all rows joined, top row first
+    std::string cells() const;  // all rows joined, top row first
 };
 
 // Parses the text of a world file. On a malformed file (no rows, a row or

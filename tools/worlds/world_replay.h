@@ -8,9 +8,9 @@
 
 struct ReplayResult {
     bool reached_exit = false;
-    int moves = 0;       // moves made, the step onto the exit included
+    int moves = 0;  // moves made, the step onto the exit included
     int pushes = 0;
-    std::string error;   // empty when the string is a clean way out
+    std::string error;  // empty when the string is a clean way out
 };
 
 // Plays the moves R, L, D, U from the start. A clean way out has no blocked

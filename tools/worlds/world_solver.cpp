@@ -21,10 +21,10 @@ constexpr uint8_t dead_state = 255;
 
 struct Node {
     uint32_t parent;
-    uint32_t moves;      // moves from the start to this state
-    uint16_t from;       // the player's cell before the push that made this state
-    uint8_t direction;   // of that push
-    uint8_t needed;      // pushes_still_needed, or dead_state
+    uint32_t moves;     // moves from the start to this state
+    uint16_t from;      // the player's cell before the push that made this state
+    uint8_t direction;  // of that push
+    uint8_t needed;     // pushes_still_needed, or dead_state
 };
 
 struct Walk {
@@ -71,9 +71,9 @@ struct Search {
     const Board& start;
     SolveLimits limits;
     std::chrono::steady_clock::time_point began;
-    std::vector<int> live;        // cells where boxes and holes can be: 2 bits each in a key
-    std::size_t key_bytes = 0;    // packed cells, then the player's cell in 2 bytes
-    std::vector<uint8_t> keys;    // key of node i at i * key_bytes
+    std::vector<int> live;      // cells where boxes and holes can be: 2 bits each in a key
+    std::size_t key_bytes = 0;  // packed cells, then the player's cell in 2 bytes
+    std::vector<uint8_t> keys;  // key of node i at i * key_bytes
     std::vector<Node> nodes;
     std::vector<uint32_t> slots;  // open addressing; node index + 1, 0 when empty
     std::string blank_board;      // the static cells; live cells are filled from a key
@@ -141,10 +141,7 @@ struct Search {
         return keys.capacity() + nodes.capacity() * sizeof(Node) + slots.size() * sizeof(uint32_t);
     }
 
-    double elapsed() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    }
+    double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
 
     // Adds a state reached with `moves`, or lowers the moves of one already in
     // the layer being built (index >= layer_end). Older states are kept.
@@ -174,7 +171,7 @@ struct Search {
     }
 };
 
-} // namespace
+}  // namespace
 
 int pushes_still_needed(const Board& board)
 {
@@ -320,8 +317,8 @@ SolveResult solve_board(const Board& start, const SolveLimits& limits)
                     Board after{start.width, start.height, cells, at};
                     const MoveKind kind = move_on_board(after, direction).kind;
                     if (kind != MoveKind::push_onto_floor && kind != MoveKind::push_into_hole) continue;
-                    search.add(after.cells, after.player, static_cast<uint32_t>(i), moves, at, direction,
-                               layer_end, key);
+                    search.add(after.cells, after.player, static_cast<uint32_t>(i), moves, at, direction, layer_end,
+                               key);
                 }
             }
         }

@@ -8,7 +8,7 @@
 #include "tools/worlds/board.h"
 
 struct SolveLimits {
-    double seconds = 60;                          // wall-clock budget
+    double seconds = 60;                              // wall-clock budget
     std::size_t memory_bytes = std::size_t{1} << 30;  // cap on the stored states
 };
 
@@ -21,10 +21,10 @@ enum class SolveOutcome {
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::out_of_time;
-    std::string solution;   // moves R, L, D, U ending on an exit; when solved
-    int pushes = 0;         // of the solution
+    std::string solution;  // moves R, L, D, U ending on an exit; when solved
+    int pushes = 0;        // of the solution
     int moves = 0;
-    int pushes_bound = 0;   // proven: no way out takes fewer pushes
+    int pushes_bound = 0;  // proven: no way out takes fewer pushes
     std::size_t states = 0;
     double seconds = 0;
 };

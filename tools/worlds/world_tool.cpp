@@ -55,8 +55,8 @@ bool parse_options(int argc, char** argv, Options& options)
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--seconds" || arg == "--jobs" || arg == "--memory" || arg == "--solutions" ||
-            arg == "--output" || arg == "--write") {
+        if (arg == "--seconds" || arg == "--jobs" || arg == "--memory" || arg == "--solutions" || arg == "--output" ||
+            arg == "--write") {
             const char* v = value();
             if (!v) return false;
             if (arg == "--seconds") options.limits.seconds = std::atof(v);
@@ -75,7 +75,8 @@ bool parse_options(int argc, char** argv, Options& options)
 }
 
 // Runs `work` on every index from 0 to count - 1 on `jobs` threads.
-template <typename Work> void in_parallel(std::size_t count, int jobs, Work work)
+template <typename Work>
+void in_parallel(std::size_t count, int jobs, Work work)
 {
     std::atomic<std::size_t> next{0};
     auto run = [&] {
@@ -172,8 +173,8 @@ int run_solve(const Options& options)
 }
 
 // The stored solution of each world, replayed; a fault is reported.
-std::vector<std::optional<ReplayResult>> replay_stored(const std::vector<WorldFile>& worlds,
-                                                       const Options& options, bool report_faults, bool& ok)
+std::vector<std::optional<ReplayResult>> replay_stored(const std::vector<WorldFile>& worlds, const Options& options,
+                                                       bool report_faults, bool& ok)
 {
     std::vector<std::optional<ReplayResult>> stored(worlds.size());
     for (std::size_t i = 0; i < worlds.size(); ++i) {
@@ -187,8 +188,9 @@ std::vector<std::optional<ReplayResult>> replay_stored(const std::vector<WorldFi
         if (!check_invariants(worlds[i]).empty()) continue;
         ReplayResult replay = replay_moves(start_board(worlds[i]), moves);
         if (!replay.error.empty()) {
-            if (report_faults) std::printf("world %d: the stored solution %s: %s\n", worlds[i].number, path.c_str(),
-                                           replay.error.c_str());
+            if (report_faults)
+                std::printf("world %d: the stored solution %s: %s\n", worlds[i].number, path.c_str(),
+                            replay.error.c_str());
             ok = false;
             continue;
         }
@@ -223,13 +225,14 @@ int run_verify(const Options& options)
             }
             std::printf("world %d: %s, the shortest\n", n, kept.c_str());
         } else if (r.outcome == SolveOutcome::unsolvable || r.pushes_bound > s.pushes) {
-            std::printf("world %d: the solver proved at least %d pushes, yet the stored solution takes %s"
-                        " (a fault of the solver)\n",
-                        n, r.pushes_bound, kept.c_str());
+            std::printf(
+                "world %d: the solver proved at least %d pushes, yet the stored solution takes %s"
+                " (a fault of the solver)\n",
+                n, r.pushes_bound, kept.c_str());
             ok = false;
         } else {
-            std::printf("world %d: %s, the solver %s at %d pushes or more\n", n, kept.c_str(),
-                        outcome_name(r.outcome), r.pushes_bound);
+            std::printf("world %d: %s, the solver %s at %d pushes or more\n", n, kept.c_str(), outcome_name(r.outcome),
+                        r.pushes_bound);
         }
     }
     return ok ? 0 : 1;
@@ -263,7 +266,7 @@ int run_report(const Options& options)
     return ok ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

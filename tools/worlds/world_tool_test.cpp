@@ -29,7 +29,10 @@ WorldFile parsed(const std::string& text, const std::string& path = "world_01.tx
     return world;
 }
 
-Board board_of(std::initializer_list<const char*> rows) { return start_board(parsed(lines(rows))); }
+Board board_of(std::initializer_list<const char*> rows)
+{
+    return start_board(parsed(lines(rows)));
+}
 
 bool contains(const std::vector<std::string>& messages, const std::string& part)
 {
@@ -334,4 +337,4 @@ TEST(Solver, AgreesWithASearchOverSingleMovesOnRandomWorlds)
     EXPECT_GT(unsolvable, 20);
 }
 
-} // namespace
+}  // namespace

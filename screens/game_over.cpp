@@ -148,6 +148,7 @@ void game_over_summary()
     if (qualifies) {
         enter_name();
         hall_of_fame_insert();
+        keep_hall_of_fame();
         wait_ms(tick_ms);
         fill_box(53, 12, 276, 20, 0);  // the prompt row
         draw_hall_of_fame(0);

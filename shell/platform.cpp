@@ -20,6 +20,7 @@ constexpr Platform native_platform{
     .joystick_hat = media_joystick_hat,
     .joystick_axis = media_joystick_axis,
     .set_unicode_translation = media_unicode_translation,
+    .keep_hall_of_fame = media_keep_hall_of_fame,
     .error_text = media_error,
     .screen_must_lock = display_must_lock,
     .lock_screen = display_lock,
@@ -69,4 +70,9 @@ void request_fullscreen_toggle()
 void set_unicode_translation(bool on)
 {
     platform.set_unicode_translation(on);
+}
+
+void keep_hall_of_fame()
+{
+    platform.keep_hall_of_fame();
 }

@@ -44,6 +44,7 @@ struct Platform {
     uint8_t (*joystick_hat)();
     int16_t (*joystick_axis)(int axis);
     void (*set_unicode_translation)(bool on);  // characters of key events on or off
+    void (*keep_hall_of_fame)();               // a name has just entered the Hall of Fame
     const char* (*error_text)();               // why the library's last call failed
 
     // The screen (gfx/display_sdl.cpp).
@@ -96,3 +97,9 @@ void request_fullscreen_toggle();
 
 // Switches the character translation of key events on or off (name entry).
 void set_unicode_translation(bool on);
+
+// Called by the game-over summary right after a name has entered the Hall of
+// Fame. The desktop keeps the table until the program ends, when the save
+// file is written; a web page is closed rather than ended, so there the file
+// is written now.
+void keep_hall_of_fame();

@@ -23,4 +23,5 @@ bool media_joystick_button(int button);
 uint8_t media_joystick_hat();
 int16_t media_joystick_axis(int axis);
 void media_unicode_translation(bool on);
+void media_keep_hall_of_fame();
 const char* media_error();

@@ -84,6 +84,11 @@ void media_unicode_translation(bool on)
     SDL_EnableUNICODE(on ? 1 : 0);
 }
 
+void media_keep_hall_of_fame()
+{
+    // The program's end writes the save file, the new entry with it.
+}
+
 const char* media_error()
 {
     return SDL_GetError();

@@ -153,10 +153,40 @@ bool check(const std::string& path)
     return ok;
 }
 
+// Writes the tune as a player that loops a stretch of recorded sound needs
+// it: from the start to `settle` seconds past the loop point, and a quarter
+// of a second more, which an encoder's padding may eat. Right after each
+// seam notes held over from before may still ring, so the stretch that
+// repeats exactly is the pass shifted by `settle`; its first and last output
+// frames (the last excluded) are printed as "loop START END".
+bool write_looped(const std::string& path, double settle, const std::string& out)
+{
+    std::vector<uint8_t> module;
+    if (!read_input(path, module)) return false;
+    LoopTiming timing;
+    std::string error;
+    if (!loop_timing(module, rate, timing, error)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    if (!timing.loops) {
+        std::fprintf(stderr, "%s: the tune ends instead of looping back\n", path.c_str());
+        return false;
+    }
+    const auto settle_frames = static_cast<int64_t>(settle * rate);
+    const int64_t start = timing.target_frame + settle_frames;
+    const int64_t end = timing.loop_frame + settle_frames;
+    const std::vector<uint8_t> samples = render(module, static_cast<std::size_t>(end + rate / 4));
+    if (samples.empty() || !write_wav(out, samples)) return false;
+    std::printf("loop %lld %lld\n", static_cast<long long>(start), static_cast<long long>(end));
+    return true;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: pellmora_music_render [--seconds N] <tune.song or tune.mod> <out.wav>\n"
+                 "       pellmora_music_render --looped SETTLE_SECONDS <tune.song or tune.mod> <out.wav>\n"
                  "       pellmora_music_render --check <tune.song or tune.mod>...\n"
                  "       pellmora_music_render --report [--ready NN,NN...] [--pending NN,NN...] <NN_role.song>...\n");
     return 2;
@@ -183,6 +213,9 @@ int main(int argc, char** argv)
     if (args[0] == "--check") {
         if (args.size() < 2) return usage();
         for (std::size_t i = 1; i < args.size(); ++i) status |= check(args[i]) ? 0 : 1;
+    } else if (args[0] == "--looped") {
+        if (args.size() != 4) return usage();
+        status = write_looped(args[2], std::atof(args[1].c_str()), args[3]) ? 0 : 1;
     } else {
         double seconds = 0;
         if (args[0] == "--seconds" && args.size() == 4) {

@@ -152,10 +152,10 @@
         overlay.hidden = false;
       },
       onTextEntry: textEntry,
+      onEnd: ended,
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    onExit: ended,
     onAbort: function (what) {
       overlay.hidden = true;
       status.hidden = false;

@@ -33,8 +33,9 @@ var PellmoraPlatform = (function () {
   var nudge = new MessageChannel();
   var nudged = null;
   nudge.port1.onmessage = function () { var next = nudged; nudged = null; if (next) next(); };
-  var timing = { early: 2, record: null };
+  var timing = { early: 2, record: null, waits: 0 };
   function wait(ms) {
+    timing.waits++;
     var start = performance.now();
     var end = start + ms;
     return new Promise(function (resolve) {
@@ -393,7 +394,8 @@ var PellmoraPlatform = (function () {
     var rename = FS.rename;
     FS.rename = function (from, to) {
       rename(from, to);
-      if (to.indexOf(folder + '/') === 0) storage.sync();
+      var full = to.charAt(0) === '/' ? to : FS.cwd() + '/' + to;
+      if (full.indexOf(folder + '/') === 0) storage.sync();
     };
   }]);
 
@@ -408,9 +410,16 @@ var PellmoraPlatform = (function () {
     key: function (code, key, down) { if (down) { if (!held[code]) keyDown(code, key); } else keyUp(code, key); },
     typeText: typeText,
     setTextEntry: setTextEntry,
+    // What the browser tests watch: events not yet taken, the name entry.
+    queued: function () { return queue.length; },
+    textEntry: function () { return textEntry; },
     stick: stick,
     toggleFullscreen: toggleFullscreen,
     gesture: gesture,
+    ended: function (status) {
+      fadeOut();
+      if (page.onEnd) page.onEnd(status);
+    },
     music: { play: play, fadeOut: fadeOut, level: level, state: music },
     storage: storage,
     saveFolder: folder,

@@ -1,0 +1,343 @@
+// The web build in a real browser: Debian's Chromium, headless, driven
+// through puppeteer-core, one session playing as a player would, checks in
+// the order a player meets them. Usage: node browser_test.mjs SITE_FOLDER
+// (scripts/web test builds the site and runs this). Every wait is for
+// something the page shows, with a generous time-out.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, readPalettedPng, serve } from './site.mjs';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const siteFolder = path.resolve(process.argv[2] || path.join(top, 'build-web', 'site'));
+const patience = 20000;  // ms for anything the game does by itself
+
+// ---- What the game's files say -------------------------------------------
+const golden = (name) => readPalettedPng(path.join(top, 'tests', 'golden', `${name}.png`));
+const solution = (world) =>
+  fs.readFileSync(path.join(top, 'tests', 'world_solutions', `world_${String(world).padStart(2, '0')}.txt`), 'latin1').trim();
+const arrows = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
+
+// The 16 x 16 squares of a world's exits, whose tile the game picks at random.
+function exitSquares(world) {
+  const rows = fs.readFileSync(path.join(top, 'assets', 'worlds', `world_${String(world).padStart(2, '0')}.txt`), 'latin1')
+    .split('\n').filter((line) => line.length > 0 && !line.startsWith('#'));
+  const width = Math.max(...rows.map((row) => row.length));
+  const left = 160 - 8 * width, upper = 128 - 8 * rows.length;
+  const squares = [];
+  rows.forEach((row, r) => [...row].forEach((cell, c) => {
+    if (cell === 'X') squares.push([left + 16 * c, upper + 16 * r, 16, 16]);
+  }));
+  return squares;
+}
+
+// ---- The page ---------------------------------------------------------------
+const fact = { world: 0, lives: 1, moves: 2, pushes: 3, musicOn: 4 };
+let page, client;
+
+const gameFact = (which) => page.evaluate((n) => Module._game_fact(n), which);
+const platformValue = (expression) => page.evaluate(`Module.pellmoraPlatform.${expression}`);
+const waitFor = (test, ...args) => page.waitForFunction(test, { timeout: patience, polling: 20 }, ...args);
+const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
+// The canvas's 320 x 256 pixels, four bytes each (red, green, blue, alpha).
+async function canvasPixels() {
+  const text = await page.evaluate(() => {
+    const bytes = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 256).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(text, 'base64');
+}
+
+const inside = (x, y, squares) => squares.some(([sx, sy, w, h]) => x >= sx && x < sx + w && y >= sy && y < sy + h);
+
+// Where the canvas differs from a golden picture, outside the `ignored` squares.
+function differences(pixels, picture, ignored = []) {
+  const found = [];
+  for (let y = 0; y < 256; y++) {
+    for (let x = 0; x < 320; x++) {
+      if (inside(x, y, ignored)) continue;
+      const [r, g, b] = picture.palette[picture.indices[y * 320 + x]];
+      const at = 4 * (y * 320 + x);
+      if (pixels[at] !== r || pixels[at + 1] !== g || pixels[at + 2] !== b || pixels[at + 3] !== 255) {
+        found.push(`(${x},${y}) is ${pixels.subarray(at, at + 4).join(',')}, not ${r},${g},${b}`);
+      }
+    }
+  }
+  return found;
+}
+
+// Polls the canvas until it shows the picture (outside `ignored`).
+async function waitForPicture(picture, ignored, what) {
+  const until = Date.now() + patience;
+  let found = [];
+  while (Date.now() < until) {
+    found = differences(await canvasPixels(), picture, ignored);
+    if (found.length === 0) return;
+    await frame();
+  }
+  throw new Error(`${what}: ${found.length} pixels differ, first ${found.slice(0, 3).join('; ')}`);
+}
+
+function region(pixels, [x0, y0, width, height]) {
+  const rows = [];
+  for (let y = y0; y < y0 + height; y++) rows.push(pixels.subarray(4 * (y * 320 + x0), 4 * (y * 320 + x0 + width)));
+  return Buffer.concat(rows);
+}
+
+// Waits until the game has taken every key sent and waited `ticks` more times.
+async function settle(ticks = 20) {
+  const waits = await platformValue('timing.waits');
+  await waitFor((from, ticks) => Module.pellmoraPlatform.queued() === 0 &&
+                                 Module.pellmoraPlatform.timing.waits >= from + ticks, waits, ticks);
+}
+
+async function press(key) {
+  await page.keyboard.press(key);
+}
+
+// Types the moves of a stored solution, each one after the game took the one before.
+async function playSolution(world) {
+  const moves = solution(world);
+  for (let i = 0; i < moves.length; i++) {
+    await press(arrows[moves[i]]);
+    await waitFor((world, count) => Module._game_fact(0) !== world || Module._game_fact(2) >= count, world, i + 1);
+  }
+}
+
+// The save file as the browser keeps it in IndexedDB, not the game's copy in memory.
+function storedSaveFile() {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const folder = Module.pellmoraPlatform.saveFolder;
+    const open = indexedDB.open(folder);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(folder + '/Pellmora2.sav');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => resolve(request.result ? Array.from(request.result.contents, (byte) => byte & 0xFF) : null);
+    };
+  }));
+}
+
+async function storageSettled(syncsBefore) {
+  await waitFor((before) => Module.pellmoraPlatform.storage.syncs > before && !Module.pellmoraPlatform.storage.busy,
+                syncsBefore);
+}
+
+// The Hall of Fame's records in the save file: world, pushes, moves, name bytes.
+function hallOfFame(bytes) {
+  const entries = [];
+  for (let i = 0; i < 10; i++) {
+    const at = 6 + 24 * i;
+    const name = bytes.slice(at + 12, at + 24);
+    entries.push({
+      world: bytes[at] | bytes[at + 1] << 8,
+      name: name.slice(0, name.indexOf(0) < 0 ? 12 : name.indexOf(0)),
+    });
+  }
+  return entries;
+}
+
+async function loadPage(url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor(() => window.Module && Module.pellmoraPlatform && Module.pellmoraPlatform.screen.pushes > 0 &&
+                      !document.getElementById('overlay').hidden);
+}
+
+// ---- The checks ---------------------------------------------------------------
+// Each one goes on from where the one before left the game.
+const checks = [];
+const check = (name, body) => checks.push([name, body]);
+const pageErrors = [];
+let world2Heading = null;
+const headingSquare = [100, 0, 100, 8];  // "World NNN" at the top of a world
+
+check('the title appears, in the palette\'s exact colours, at a whole scale', async () => {
+  await loadPage(server.url);
+  const title = golden('title');
+  // The mascot's square and the story's line change on their own.
+  const moving = [[160, 128, 16, 16], [66, 112, 206, 8]];
+  const found = differences(await canvasPixels(), title, moving);
+  if (found.length) throw new Error(`${found.length} pixels differ from tests/golden/title.png: ${found.slice(0, 3).join('; ')}`);
+  const scale = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return canvas.getBoundingClientRect().width * devicePixelRatio / 320;
+  });
+  if (scale !== 3) throw new Error(`the picture is at scale ${scale}; a 1280 x 1000 window fits 3`);
+});
+
+check('the music starts at the first key and m switches it off and on', async () => {
+  if (await platformValue('music.level()') !== 0) throw new Error('sound before any key');
+  await press('KeyX');  // taken by the page to start the sound, not by the game
+  await waitFor(() => Module.pellmoraPlatform.music.state.playing?.slot === 0 &&
+                      Module.pellmoraPlatform.music.level() > 0.002);
+  await press('KeyM');
+  await waitFor(() => Module._game_fact(4) === 0 && Module.pellmoraPlatform.music.level() === 0);
+  await press('KeyM');
+  await waitFor(() => Module._game_fact(4) === 1 && Module.pellmoraPlatform.music.level() > 0.002);
+});
+
+check('space starts world 1, drawn as on the desktop, with its tune', async () => {
+  await press('Space');
+  await waitForPicture(golden('world_01'), exitSquares(1), 'world 1');
+  await waitFor(() => Module._game_fact(0) === 1 && Module.pellmoraPlatform.music.state.playing?.slot === 2);
+});
+
+let world1Heading;
+check('world 1\'s stored solution, typed, leaves it and world 2 starts', async () => {
+  world1Heading = region(await canvasPixels(), headingSquare);
+  await playSolution(1);
+  await waitFor(() => Module._game_fact(0) === 2 && Module._game_fact(2) === 0);
+  await settle();
+  world2Heading = region(await canvasPixels(), headingSquare);
+  if (world2Heading.equals(world1Heading)) throw new Error('the heading still reads as world 1\'s');
+  if (await gameFact(fact.lives) !== 4) throw new Error('a finished world gives a life');
+});
+
+check('s saves world 2 into the browser\'s storage', async () => {
+  const syncs = await platformValue('storage.syncs');
+  await press('KeyS');
+  await storageSettled(syncs);
+  const stored = await storedSaveFile();
+  if (!stored || stored.length !== 246) throw new Error(`stored save file: ${stored && stored.length} bytes`);
+  if (stored[4] !== 2 || stored[5] !== 0) throw new Error(`saved world ${stored[4] | stored[5] << 8}`);
+});
+
+check('a name typed in Cyrillic enters the Hall of Fame and is stored at once', async () => {
+  await playSolution(2);
+  await waitFor(() => Module._game_fact(0) === 3);
+  await settle();
+  await press('Escape');  // gives up: world 3 ranks above every world-2 entry
+  await waitFor(() => Module.pellmoraPlatform.textEntry());
+  const syncs = await platformValue('storage.syncs');
+  // "Вера" on a Russian layout: the keys D, T, H and F.
+  for (const [key, code, keyCode] of [['В', 'KeyD', 68], ['е', 'KeyT', 84], ['р', 'KeyH', 72], ['а', 'KeyF', 70]]) {
+    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, text: key, unmodifiedText: key,
+                                                  windowsVirtualKeyCode: keyCode });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+  }
+  await press('Enter');
+  await waitFor(() => !Module.pellmoraPlatform.textEntry());
+  await storageSettled(syncs);
+  const stored = await storedSaveFile();
+  const entry = hallOfFame(stored).slice(1).find((e) => e.world === 3);
+  // The font's codes: Cyrillic capitals from 192, small letters from 224.
+  if (!entry || entry.name.join(',') !== '194,229,240,224') {
+    throw new Error(`no world-3 entry named "Вера": ${JSON.stringify(hallOfFame(stored))}`);
+  }
+  if (stored[4] !== 2) throw new Error(`the saved world became ${stored[4]}`);
+});
+
+check('after a reload the entry is still there and l loads the saved world', async () => {
+  await loadPage(server.url);
+  const entry = hallOfFame(await storedSaveFile()).find((e) => e.world === 3);
+  if (!entry || entry.name.join(',') !== '194,229,240,224') throw new Error('the entry is gone');
+  await press('KeyX');
+  await press('KeyL');
+  await waitFor(() => Module._game_fact(0) === 2 && Module._game_fact(1) === 3);
+  await settle();
+  if (!region(await canvasPixels(), headingSquare).equals(world2Heading)) throw new Error('the heading is not world 2\'s');
+});
+
+check('a held key walks one move per tick, with the browser\'s repeats dropped', async () => {
+  // World 7 has five free cells right of the start: a save file naming it, and l.
+  await page.evaluate(() => {
+    const file = Module.FS.readFile('Pellmora2.sav');
+    file[4] = 7;
+    file[5] = 0;
+    Module.FS.writeFile('Pellmora2.sav', file);
+  });
+  await press('KeyL');
+  await waitFor(() => Module._game_fact(0) === 7);
+  await settle();
+  // The page notes, frame by frame, when the move counter changes.
+  await page.evaluate(() => {
+    window.moveTimes = [];
+    let last = Module._game_fact(2);
+    (function watch() {
+      const now = Module._game_fact(2);
+      if (now !== last) window.moveTimes.push(performance.now());
+      last = now;
+      requestAnimationFrame(watch);
+    })();
+  });
+  let repeats = 0;
+  await page.keyboard.down('ArrowRight');
+  while (await gameFact(fact.moves) < 2) {
+    await frame();
+    await page.keyboard.down('ArrowRight');  // the browser's auto-repeat
+    repeats++;
+  }
+  await page.keyboard.up('ArrowRight');
+  const atRelease = await gameFact(fact.moves);
+  await settle();
+  const final = await gameFact(fact.moves);
+  if (repeats < 5) throw new Error(`only ${repeats} repeats were sent`);
+  if (final > atRelease + 1) throw new Error(`${final - atRelease} moves after the key was let go`);
+  // A walk's eight frames and the tick's wait: 162 ms a move, seen to a frame or so.
+  const times = await page.evaluate(() => window.moveTimes);
+  for (let i = 1; i < times.length; i++) {
+    if (times[i] - times[i - 1] < 162 - 40) throw new Error(`moves ${times[i] - times[i - 1]} ms apart`);
+  }
+});
+
+check('the arrow keys and space never scroll the page', async () => {
+  const seen = await page.evaluate(() => window.scrollKeys);
+  if (seen.length === 0 || seen.some((prevented) => !prevented)) {
+    throw new Error(`keydowns left to the browser: ${seen.filter((p) => !p).length} of ${seen.length}`);
+  }
+});
+
+check('quitting on the title shows the thanks panel, whose button starts again', async () => {
+  await press('Escape');  // gives up: a loaded game waits on "GAME OVER!"
+  await waitFor(() => Module._game_fact(1) === 0);
+  await settle();
+  await press('Space');
+  await waitFor(() => Module._game_fact(0) === 1 && Module._game_fact(1) === 3);  // the title
+  await press('Escape');
+  await waitFor(() => !document.getElementById('thanks').hidden);
+  await Promise.all([page.waitForNavigation({ timeout: patience }), page.click('#again')]);
+  await waitFor(() => window.Module && Module.pellmoraPlatform && Module.pellmoraPlatform.screen.pushes > 0 &&
+                      !document.getElementById('overlay').hidden);
+});
+
+check('nothing went wrong in the page', async () => {
+  if (pageErrors.length) throw new Error(pageErrors.join('\n'));
+});
+
+const server = await serve(siteFolder);
+const browser = await launch();
+let passed = 0;
+try {
+  page = await browser.newPage();
+  client = await page.createCDPSession();
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  // Every keydown of an arrow or space, and whether the page kept the browser from scrolling.
+  await page.evaluateOnNewDocument(() => {
+    window.scrollKeys = [];
+    window.addEventListener('keydown', (event) => {
+      if (/^Arrow|^Space$/.test(event.code)) window.scrollKeys.push(event.defaultPrevented);
+    });
+  });
+  for (const [name, body] of checks) {
+    const started = Date.now();
+    try {
+      await body();
+    } catch (error) {
+      console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
+      const shot = path.join(siteFolder, '..', 'browser_test_failure.png');
+      await page.screenshot({ path: shot }).catch(() => {});
+      console.log(`  the page as it stood: ${shot}`);
+      break;  // the checks after it start from where this one should have left the game
+    }
+    passed++;
+    console.log(`ok - ${name} (${Date.now() - started} ms)`);
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${checks.length - passed} failed`);
+process.exit(passed === checks.length ? 0 : 1);

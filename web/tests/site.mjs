@@ -1,0 +1,116 @@
+// What the browser tests and the measurements share: a static server for
+// build-web/site/ that counts the bytes it sends, Debian's Chromium started
+// headless through puppeteer-core, and the committed golden pictures.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.opus': 'audio/ogg',
+};
+
+// Serves `folder` on 127.0.0.1 at a free port. `sent` lists every answer:
+// [path, bytes, milliseconds since the server started].
+export function serve(folder) {
+  const started = performance.now();
+  const sent = [];
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    response.writeHead(200, {
+      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length,
+      'Cache-Control': 'no-store',
+    });
+    response.end(body);
+    sent.push([name, body.length, performance.now() - started]);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => server.close() });
+    });
+  });
+}
+
+export function chromiumPath() {
+  for (const candidate of [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
+    if (candidate && fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no Chromium found (scripts/setup web-test installs it; CHROMIUM names another)');
+}
+
+// Headless, with no display; the sandbox needs a user namespace that root
+// in a container may not have.
+export async function launch() {
+  const args = ['--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-gpu',
+                '--disable-background-timer-throttling',
+                '--disable-renderer-backgrounding'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
+                          defaultViewport: { width: 1280, height: 1000 } });
+}
+
+// A committed golden picture (an 8-bit paletted PNG, tests/golden/) as its
+// palette and one palette index a pixel.
+export function readPalettedPng(file) {
+  const data = fs.readFileSync(file);
+  let at = 8;
+  let width = 0, height = 0, palette = null;
+  const compressed = [];
+  while (at < data.length) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${file}: not an 8-bit paletted PNG`);
+    } else if (type === 'PLTE') {
+      palette = [];
+      for (let i = 0; i + 2 < body.length; i += 3) palette.push([body[i], body[i + 1], body[i + 2]]);
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const indices = new Uint8Array(width * height);
+  let previous = new Uint8Array(width);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (width + 1)];
+    const line = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
+    const row = new Uint8Array(width);
+    for (let x = 0; x < width; x++) {
+      const left = x > 0 ? row[x - 1] : 0;
+      const up = previous[x];
+      const corner = x > 0 ? previous[x - 1] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      row[x] = (line[x] + predicted) & 0xFF;
+    }
+    indices.set(row, y * width);
+    previous = row;
+  }
+  return { width, height, palette, indices };
+}

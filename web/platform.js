@@ -13,6 +13,7 @@ var PellmoraPlatform = (function () {
   var screen = {
     context: null,
     firstFrameAt: null,  // performance.now() of the first push
+    firstPaintAt: null,  // and of the frame in which the page paints it
     pushes: 0,
     push: function (pointer, x, y, width, height) {
       if (!screen.context) screen.context = page.canvas.getContext('2d', { alpha: false });
@@ -21,6 +22,7 @@ var PellmoraPlatform = (function () {
       screen.pushes++;
       if (screen.firstFrameAt === null) {
         screen.firstFrameAt = performance.now();
+        requestAnimationFrame(function () { screen.firstPaintAt = performance.now(); });
         if (page.onFirstFrame) page.onFirstFrame();
       }
     },
@@ -28,12 +30,14 @@ var PellmoraPlatform = (function () {
 
   // ---- Waits --------------------------------------------------------------
   // A browser timer fires up to a millisecond or two after its time, and a
-  // walk is eight waits. So the timer is set a little short and the rest is
-  // waited out in turns of the event loop, which the page keeps running.
+  // walk is eight waits. So the timer is set for the whole milliseconds but
+  // `early` of them, and the rest is waited out in turns of the event loop
+  // (messages, which the browser does not hold back as it does chained timers).
+  // `record`, when the measurements set it to a list, gets every wait and poll.
   var nudge = new MessageChannel();
   var nudged = null;
   nudge.port1.onmessage = function () { var next = nudged; nudged = null; if (next) next(); };
-  var timing = { early: 2, record: null, waits: 0 };
+  var timing = { early: 1, record: null, waits: 0 };
   function wait(ms) {
     timing.waits++;
     var start = performance.now();
@@ -42,10 +46,10 @@ var PellmoraPlatform = (function () {
       function check() {
         var left = end - performance.now();
         if (left <= 0) {
-          if (timing.record) timing.record.push([start, performance.now(), ms]);
+          if (timing.record) timing.record.push({ wait: ms, start: start, end: performance.now() });
           resolve();
-        } else if (left > timing.early) {
-          setTimeout(check, left - timing.early);
+        } else if (left >= timing.early + 1) {
+          setTimeout(check, Math.floor(left - timing.early));
         } else {
           nudged = check;
           nudge.port2.postMessage(0);
@@ -154,6 +158,7 @@ var PellmoraPlatform = (function () {
 
   function poll(out) {
     var event = queue.shift();
+    if (timing.record) timing.record.push({ poll: event ? event[0] : 0, at: performance.now() });
     if (!event) return 0;
     HEAPU32[(out >> 2) + 0] = event[0];
     HEAPU32[(out >> 2) + 1] = event[1];

@@ -40,6 +40,7 @@
   function showTouch() {
     if (touchShown) return;
     touchShown = true;
+    document.body.classList.add('touch-screen');
     pad.hidden = false;
     actions.hidden = false;
     fit();

@@ -1,7 +1,8 @@
 // The listening aid: plays a tune through the same mixer and settings as the
 // game (22,050 Hz, unsigned 8-bit, mono, 512-frame buffer) into a WAV file,
 // faster than real time, checks that tunes loop cleanly at sound levels
-// that neither clip nor vanish, or reports on the whole soundtrack.
+// that neither clip nor vanish, reports on the whole soundtrack, or writes a
+// tune for a player that loops recorded sound (the web build's).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -114,16 +114,26 @@
     return true;
   }
   window.addEventListener('keydown', function (event) {
-    if (event.ctrlKey || event.metaKey || event.altKey || /^F\d+$/.test(event.code)) return;
+    var typing = event.getModifierState && event.getModifierState('AltGraph');
+    if ((!typing && (event.ctrlKey || event.metaKey || event.altKey)) || /^F\d+$/.test(event.code)) return;
     if (start(event)) swallowed = event.code;
+    else if (platform()) platform().gesture();
   }, true);
+  // A gamepad's button reaches the game as it is; the page only starts the
+  // sound, where the browser allows it.
+  function gamepadButton() {
+    overlay.hidden = true;
+    if (platform()) platform().gesture();
+  }
   window.addEventListener('keyup', function (event) {
     if (event.code !== swallowed) return;
     swallowed = null;
     event.preventDefault();
     event.stopImmediatePropagation();
   }, true);
-  window.addEventListener('pointerdown', start, true);
+  window.addEventListener('pointerdown', function (event) {
+    if (!start(event) && platform()) platform().gesture();
+  }, true);
 
   // ---- The end ------------------------------------------------------------------
   document.getElementById('again').addEventListener('click', function () {
@@ -154,6 +164,7 @@
       },
       onTextEntry: textEntry,
       onEnd: ended,
+      onGamepadButton: gamepadButton,
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },

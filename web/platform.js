@@ -127,8 +127,8 @@ var PellmoraPlatform = (function () {
 
   function onKeyDown(event) {
     if (event.isComposing || event.keyCode === 229) return;  // typed through the text field
-    var browserKey = event.ctrlKey || event.metaKey || (event.altKey && event.code !== 'AltRight') ||
-                     /^F\d+$/.test(event.code);
+    var typing = event.getModifierState && event.getModifierState('AltGraph');
+    var browserKey = (!typing && (event.ctrlKey || event.metaKey || event.altKey)) || /^F\d+$/.test(event.code);
     if (browserKey) return;  // reload, close, fullscreen, the developer tools
     event.preventDefault();  // arrows and space must not scroll, Backspace not go back
     // The desktop sends no key repeats: a held key stays in the game's record.
@@ -197,7 +197,13 @@ var PellmoraPlatform = (function () {
   var stick = {
     open: function () { joystick.wanted = true; findGamepad(); },
     close: function () { joystick.wanted = false; joystick.index = -1; },
-    button: function (button) { var pad = gamepad(); return pad && pressed(pad, button) ? 1 : 0; },
+    button: function (button) {
+      var pad = gamepad();
+      if (!pad || !pressed(pad, button)) return 0;
+      // A gamepad's button may be the player's first gesture.
+      if (!unlocked && page.onGamepadButton) page.onGamepadButton();
+      return 1;
+    },
     // The standard layout's cross (buttons 12 to 15) as SDL's hat bits.
     hat: function () {
       var pad = gamepad();
@@ -351,12 +357,14 @@ var PellmoraPlatform = (function () {
     return Math.sqrt(sum / samples.length);
   }
 
-  // The page calls this from its first key press or click.
+  // The page calls this from its key presses and clicks: the first starts
+  // the sound and the fullscreen asked for; a later one starts the sound if
+  // the browser held it back (after a gamepad's button, say).
   function gesture() {
+    var context = audio();
+    if (context && context.state === 'suspended') context.resume();
     if (unlocked) return;
     unlocked = true;
-    var context = audio();
-    if (context && context.state !== 'running') context.resume();
     for (; fullscreenToggles > 0; fullscreenToggles--) toggleFullscreen();
     startWanted();
   }

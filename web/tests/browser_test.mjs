@@ -303,6 +303,26 @@ check('quitting on the title shows the thanks panel, whose button starts again',
                       !document.getElementById('overlay').hidden);
 });
 
+check('a gamepad that shows up after the start is taken: fire starts, the cross moves', async () => {
+  // The browser's gamepad list, as it is once a pad's button was pressed on the page.
+  await page.evaluate(() => {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
+                       axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+    navigator.getGamepads = () => [window.testPad];
+    window.dispatchEvent(new Event('gamepadconnected'));
+    window.testPad.buttons[0].pressed = true;
+  });
+  await waitFor(() => Module._game_fact(0) === 1 && Module._game_fact(2) === 0 &&
+                      document.getElementById('overlay').hidden);
+  await page.evaluate(() => { window.testPad.buttons[0].pressed = false; });
+  await waitFor(() => Module.pellmoraPlatform.music.state.playing?.slot === 2);  // world 1's tune: a world runs
+  await settle();
+  await page.evaluate(() => { window.testPad.buttons[12].pressed = true; });  // the cross, up
+  await waitFor(() => Module._game_fact(2) >= 1);
+  await page.evaluate(() => { window.testPad.buttons[12].pressed = false; });
+});
+
 check('nothing went wrong in the page', async () => {
   if (pageErrors.length) throw new Error(pageErrors.join('\n'));
 });

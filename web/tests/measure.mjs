@@ -77,7 +77,10 @@ try {
   const client = await page.createCDPSession();
   await client.send('Performance.enable');
   await page.keyboard.press('KeyX');
-  // The idle title: ten seconds of the page's main-thread work.
+  // The idle title, once every tune has been fetched and decoded: ten
+  // seconds of the page's main-thread work.
+  await page.waitForFunction(() => Module.pellmoraPlatform.music.state.buffers.filter(Boolean).length ===
+                                   Module.pellmoraPlatform.music.state.manifest.tunes.length, { timeout: 120000 });
   const metric = async (name) => (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
   const busyBefore = await metric('TaskDuration');
   const idleStart = await page.evaluate(() => performance.now());
@@ -145,7 +148,7 @@ try {
       `each load: ${firstPaints.map((t) => t.toFixed(0)).join(', ')} ms.`);
   say(`Each wait ended ${ms(median(lateness))} after its time (median), ${ms(Math.max(...lateness))} at most; ` +
       `walks ${walks.map((m) => m.real.toFixed(1)).join(', ')} ms; pushes ${pushes.map((m) => m.real.toFixed(1)).join(', ')} ms.`);
-  say(`The page's main thread on the idle title, music playing: ${(100 * idleCpu).toFixed(1)}% of a core.`);
+  say(`The page's main thread on the idle title, its tune playing, every tune loaded: ${(100 * idleCpu).toFixed(1)}% of a core.`);
 } finally {
   await browser.close();
   server.close();

@@ -29,15 +29,18 @@ var PellmoraPlatform = (function () {
   };
 
   // ---- Waits --------------------------------------------------------------
-  // A browser timer fires up to a millisecond or two after its time, and a
-  // walk is eight waits. So the timer is set for the whole milliseconds but
+  // A browser timer counts whole milliseconds and holds a timer set from a
+  // timer's callback, as every wait here is, to 4 ms at least; a walk is
+  // eight waits. So the timer is set for the whole milliseconds left but
   // `early` of them, and the rest is waited out in turns of the event loop
-  // (messages, which the browser does not hold back as it does chained timers).
+  // (messages, which the browser does not hold back). With `early` at 1 a
+  // walk comes closer to its waits but the idle title costs three times the
+  // CPU (README, "Play in the browser").
   // `record`, when the measurements set it to a list, gets every wait and poll.
   var nudge = new MessageChannel();
   var nudged = null;
   nudge.port1.onmessage = function () { var next = nudged; nudged = null; if (next) next(); };
-  var timing = { early: 1, record: null, waits: 0 };
+  var timing = { early: 0, record: null, waits: 0 };
   function wait(ms) {
     timing.waits++;
     var start = performance.now();

@@ -26,8 +26,9 @@ void mixer_fade_out()
     web_fade_out_tune();
 }
 
-// The page holds the tune rendered from each of the game's modules; the
-// game goes on silent for a module that is none of them.
+// The page holds the tune rendered from each of the game's modules (the
+// program holds only a byte for each, web/tune_slots.cpp); the game goes on
+// silent for a module that is none of them.
 void mixer_play(std::span<const uint8_t> module)
 {
     for (std::size_t slot = 0; slot < music_modules.size(); ++slot) {

@@ -2,7 +2,7 @@
 // starts at once and the page thanks the player when it ends.
 #include <emscripten.h>
 
-#include "shell/shell.h"
+#include "shell/flow.h"
 
 EM_JS(void, web_program_ended, (int status), { PellmoraPlatform.ended(status); });
 

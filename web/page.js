@@ -150,10 +150,6 @@
 
   // ---- The game -----------------------------------------------------------------
   window.Module = {
-    // The browser's SDL layer paints its own canvas, which nobody sees: the
-    // game's pushes reach the page's canvas through web/platform.js.
-    canvas: document.createElement('canvas'),
-    doNotCaptureKeyboard: true,
     pellmora: {
       canvas: canvas,
       stage: stage,

@@ -1,8 +1,8 @@
 // The browser's half of the web build's platform layer, joined to the front
 // of game.js: the pushed rectangles drawn on the page's canvas, the waits,
 // the keys and the gamepad, fullscreen, the tunes, and the save file's folder
-// in the browser's storage. The C++ half (shell/platform_web.cpp,
-// gfx/screen_web.cpp, music/playback_web.cpp) calls in here; the page
+// in the browser's storage. The C++ half (shell/system_web.cpp,
+// gfx/display_web.cpp, music/mixer_web.cpp) calls in here; the page
 // (page.js) hands over its elements in Module.pellmora and calls gesture(),
 // key() and typeText().
 var PellmoraPlatform = (function () {

@@ -25,7 +25,8 @@ static constexpr std::string_view lost_life_cries[] = {
     "ARGH!", "OUCH!", "GRRR!", "NOOU!", "NAAH!", "UUUF!", "AAAH!", "OUUF!", "PUFF!",
 };
 static_assert(std::size(lost_life_cries) == 9);
-static_assert(std::ranges::all_of(lost_life_cries, [](std::string_view cry) { return cry.size() == 5; }));
+static_assert(std::all_of(std::begin(lost_life_cries), std::end(lost_life_cries),
+                          [](std::string_view cry) { return cry.size() == 5; }));
 
 // Draws the sprite at the player's place and pushes the square around it.
 static void show_player_frame(const uint8_t* frame)

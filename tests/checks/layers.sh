@@ -21,10 +21,12 @@ platform_files=(
   shell/system.h shell/system_sdl.cpp    # start, waits, events, joystick
   gfx/display.h gfx/display_sdl.cpp      # the window, the screen, its lock and pushes
   music/mixer.h music/mixer_sdl.cpp      # the audio device and the music
+  # the same three for the web page (with web/platform.js)
+  shell/system_web.cpp gfx/display_web.cpp music/mixer_web.cpp
 )
 sdl_files=(shell/system_sdl.cpp gfx/display_sdl.cpp music/mixer_sdl.cpp)
 flow_files=(
-  shell/flow.h shell/main.cpp shell/program.cpp shell/play_loop.cpp
+  shell/flow.h shell/main.cpp shell/main_web.cpp shell/program.cpp shell/play_loop.cpp
   shell/command_line.h shell/command_line.cpp
 )
 

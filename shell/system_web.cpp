@@ -13,7 +13,7 @@
 // Returns to the browser until `ms` have passed: the page draws, plays and
 // takes keys meanwhile, and the game goes on where it waited.
 EM_ASYNC_JS(void, web_wait, (double ms), { await PellmoraPlatform.wait(ms); });
-EM_JS(int, web_poll, (uint32_t* event), { return PellmoraPlatform.poll(event); });
+EM_JS(int, web_poll, (uint32_t * event), { return PellmoraPlatform.poll(event); });
 EM_JS(int, web_joystick_button, (int button), { return PellmoraPlatform.stick.button(button); });
 EM_JS(int, web_joystick_hat, (), { return PellmoraPlatform.stick.hat(); });
 EM_JS(int, web_joystick_axis, (int axis), { return PellmoraPlatform.stick.axis(axis); });

@@ -23,7 +23,7 @@ std::string format(const char* pattern, double value)
 
 std::string slot_name(int slot)
 {
-    char text[8];
+    char text[12];  // room for any int: the compiler sees nothing cut
     std::snprintf(text, sizeof text, "%02d", slot);
     return text;
 }

@@ -4,7 +4,6 @@
 
 #include "assets/art.h"
 #include "gfx/draw.h"
-#include "gfx/number_field.h"
 #include "gfx/screen.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"

@@ -3,12 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/display.h"
+#include "gfx/shown_screen.h"
 #include "shell/game_state.h"
 #include "shell/window_scale.h"
 
@@ -87,49 +85,15 @@ void display_fill(int16_t x, int16_t y, uint16_t box_width, uint16_t box_height,
     SDL_FillRect(game.screen, &box, value);
 }
 
-// What the display was last given. Every push makes the library present the
-// whole window, and the title pushes its scroller on every tick though it
-// changes only now and then; a push that would show nothing new is left out.
-static std::array<uint32_t, width * height> shown;
-static bool shown_known = false;
-constexpr uint32_t never_shown = 0xFFFFFFFF;  // no palette value: the top byte is 0
-
-void forget_shown_screen()
-{
-    shown_known = false;
-}
-
-// Copies the rectangle of the screen into `shown`; whether anything differed.
-static bool note_shown(int left, int top, int right, int bottom)
-{
-    if (!shown_known) {
-        shown.fill(never_shown);
-        shown_known = true;
-    }
-    const auto* pixels = static_cast<const uint32_t*>(game.screen->pixels);
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
-    bool changed = false;
-    for (int y = top; y < bottom; ++y) {
-        const uint32_t* row = pixels + y * width + left;
-        uint32_t* seen = shown.data() + y * width + left;
-        if (std::memcmp(row, seen, bytes) != 0) {
-            std::memcpy(seen, row, bytes);
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 bool display_present(int x, int y, int rect_width, int rect_height)
 {
-    const int left = std::max(x, 0);
-    const int top = std::max(y, 0);
-    const int right = std::min(x + rect_width, width);
-    const int bottom = std::min(y + rect_height, height);
-    if (right <= left || bottom <= top) return false;
+    const ScreenSpan span = clip_to_screen(x, y, rect_width, rect_height);
+    if (is_empty(span)) return false;
     // A screen that must be locked is not read here: it is always pushed.
-    if (!SDL_MUSTLOCK(game.screen) && !note_shown(left, top, right, bottom)) return false;
-    SDL_UpdateRect(game.screen, left, top, static_cast<Uint32>(right - left), static_cast<Uint32>(bottom - top));
+    if (!SDL_MUSTLOCK(game.screen) && !note_shown(static_cast<const uint32_t*>(game.screen->pixels), span))
+        return false;
+    SDL_UpdateRect(game.screen, span.left, span.top, static_cast<Uint32>(span.right - span.left),
+                   static_cast<Uint32>(span.bottom - span.top));
     return true;
 }
 

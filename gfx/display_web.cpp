@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "gfx/display.h"
+#include "gfx/shown_screen.h"
 
 constexpr int width = 320;
 constexpr int height = 256;
@@ -60,44 +60,13 @@ void display_fill(int16_t x, int16_t y, uint16_t box_width, uint16_t box_height,
     }
 }
 
-// What the canvas was last given: a push that would show nothing new is left out.
-static std::array<uint32_t, width * height> shown;
-static bool shown_known = false;
-constexpr uint32_t never_shown = 0xFFFFFFFF;  // no palette value: the top byte is 0
-
-void forget_shown_screen()
-{
-    shown_known = false;
-}
-
-// Copies the rectangle of the frame into `shown`; whether anything differed.
-static bool note_shown(int left, int top, int right, int bottom)
-{
-    if (!shown_known) {
-        shown.fill(never_shown);
-        shown_known = true;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
-    bool changed = false;
-    for (int y = top; y < bottom; ++y) {
-        const uint32_t* row = frame.data() + y * width + left;
-        uint32_t* seen = shown.data() + y * width + left;
-        if (std::memcmp(row, seen, bytes) != 0) {
-            std::memcpy(seen, row, bytes);
-            changed = true;
-        }
-    }
-    return changed;
-}
-
+// What the canvas was last given (gfx/shown_screen.h): a push that would
+// show nothing new is left out.
 bool display_present(int x, int y, int rect_width, int rect_height)
 {
-    const int left = std::max(x, 0);
-    const int top = std::max(y, 0);
-    const int right = std::min(x + rect_width, width);
-    const int bottom = std::min(y + rect_height, height);
-    if (right <= left || bottom <= top) return false;
-    if (!note_shown(left, top, right, bottom)) return false;
+    const ScreenSpan span = clip_to_screen(x, y, rect_width, rect_height);
+    if (is_empty(span) || !note_shown(frame.data(), span)) return false;
+    const auto [left, top, right, bottom] = span;
     // 0x00RRGGBB read as little-endian bytes is B, G, R, 0; the canvas wants R, G, B, A.
     uint32_t* out = canvas_pixels.data();
     for (int row = top; row < bottom; ++row) {

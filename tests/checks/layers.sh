@@ -20,6 +20,7 @@ cd "$top"
 platform_files=(
   shell/system.h shell/system_sdl.cpp    # start, waits, events, joystick
   gfx/display.h gfx/display_sdl.cpp      # the window, the screen, its lock and pushes
+  gfx/shown_screen.h gfx/shown_screen.cpp  # what the display was last given, for both displays
   music/mixer.h music/mixer_sdl.cpp      # the audio device and the music
   # the same three for the web page (with web/platform.js)
   shell/system_web.cpp gfx/display_web.cpp music/mixer_web.cpp

@@ -105,13 +105,11 @@ double blocks_apart(const std::vector<uint8_t>& samples, std::size_t a, std::siz
     return count == 0 ? 0.0 : static_cast<double>(apart) / static_cast<double>(count);
 }
 
-// Plays one pass and a few seconds more, then compares the sound after the
-// loop point with the sound of the first pass at the place it returns to.
-bool check(const std::string& path)
+// Reads a tune and finds where its loop starts and returns; a tune that
+// cannot be read or ends instead of looping is reported and refused.
+bool read_looping_tune(const std::string& path, std::vector<uint8_t>& module, LoopTiming& timing)
 {
-    std::vector<uint8_t> module;
     if (!read_input(path, module)) return false;
-    LoopTiming timing;
     std::string error;
     if (!loop_timing(module, rate, timing, error)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
@@ -121,6 +119,16 @@ bool check(const std::string& path)
         std::fprintf(stderr, "%s: the tune ends instead of looping back\n", path.c_str());
         return false;
     }
+    return true;
+}
+
+// Plays one pass and a few seconds more, then compares the sound after the
+// loop point with the sound of the first pass at the place it returns to.
+bool check(const std::string& path)
+{
+    std::vector<uint8_t> module;
+    LoopTiming timing;
+    if (!read_looping_tune(path, module, timing)) return false;
     const auto target = static_cast<std::size_t>(timing.target_frame);
     const auto loop = static_cast<std::size_t>(timing.loop_frame);
     const std::size_t window = std::min<std::size_t>(3 * rate, loop - target);
@@ -163,17 +171,8 @@ bool check(const std::string& path)
 bool write_looped(const std::string& path, double settle, const std::string& out)
 {
     std::vector<uint8_t> module;
-    if (!read_input(path, module)) return false;
     LoopTiming timing;
-    std::string error;
-    if (!loop_timing(module, rate, timing, error)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    if (!timing.loops) {
-        std::fprintf(stderr, "%s: the tune ends instead of looping back\n", path.c_str());
-        return false;
-    }
+    if (!read_looping_tune(path, module, timing)) return false;
     const auto settle_frames = static_cast<int64_t>(settle * rate);
     const int64_t start = timing.target_frame + settle_frames;
     const int64_t end = timing.loop_frame + settle_frames;

@@ -24,7 +24,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/display_path.h"
+#include "platform/desktop/display_path.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 #endif
 
-#include "shell/display_path.h"
+#include "platform/desktop/display_path.h"
 
 int main()
 {

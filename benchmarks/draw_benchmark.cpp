@@ -11,8 +11,8 @@
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 #include "world/world.h"
 
 static void open_screen_once()

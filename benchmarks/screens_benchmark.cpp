@@ -18,9 +18,9 @@
 #include "assets/art.h"
 #include "gfx/screen.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "world/world.h"
 
 namespace {

@@ -33,13 +33,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/display.h"
+#include "platform/desktop/display.h"
 #include "gfx/screen.h"
 #include "harness/test_platform.h"
-#include "shell/display_path.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/window_scale.h"
+#include "platform/desktop/display_path.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "platform/desktop/window_scale.h"
 #include "world/world.h"
 
 namespace {

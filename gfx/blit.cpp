@@ -3,7 +3,7 @@
 #include "assets/palette.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/platform.h"
+#include "shell/base/platform.h"
 
 void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t stride)
 {

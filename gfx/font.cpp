@@ -3,7 +3,7 @@
 #include "assets/palette.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/platform.h"
+#include "shell/base/platform.h"
 
 void draw_text(int32_t x, int32_t y, const char* text, int32_t length, uint8_t colour)
 {

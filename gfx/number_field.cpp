@@ -4,7 +4,7 @@
 #include "gfx/draw.h"
 #include "gfx/hud_layout.h"
 #include "gfx/screen.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 void write_number_field(uint32_t value, int digits)
 {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "assets/palette.h"
-#include "shell/platform.h"
+#include "shell/base/platform.h"
 
 uint32_t* lock_screen(const char* failure_format)
 {

@@ -2,8 +2,8 @@
 #include "assets/palette.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 
 void draw_sprite()
 {

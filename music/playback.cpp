@@ -1,8 +1,8 @@
 // Starting, stopping and switching the background music.
 #include "assets/music_modules.h"
 #include "music/music.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 
 void fade_out_music()
 {

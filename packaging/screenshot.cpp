@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "assets/default_hall_of_fame.h"
+#include "shell/base/default_hall_of_fame.h"
 #include "e2e/x11_session.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "music/music.h"
 #include "screens/mascot.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
-#include "shell/ticks.h"
+#include "shell/base/ticks.h"
 
 constexpr int mascot_x = 269;
 constexpr int mascot_y = 118;

@@ -11,11 +11,11 @@
 #include "screens/hall_of_fame_row.h"
 #include "screens/name_entry.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
-#include "shell/ticks.h"
+#include "shell/base/ticks.h"
 
 constexpr uint32_t loaded_game_passes = 3801;
 constexpr uint32_t summary_passes = 3501;

@@ -7,7 +7,7 @@
 #include "gfx/screen.h"
 #include "screens/hall_of_fame_row.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 // Whether a result ranks above `entry`: a further world, or the same world
 // with a lower score (3 x pushes + moves, in 32-bit arithmetic). A tie keeps

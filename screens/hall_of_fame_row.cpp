@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "gfx/number_field.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 int hall_of_fame_name_length(const HallOfFameEntry& entry)
 {

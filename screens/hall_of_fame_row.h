@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/hall_of_fame_entry.h"
+#include "shell/base/hall_of_fame_entry.h"
 
 // The palette colour of each entry's row; entry 0 is never shown.
 inline constexpr std::array<uint16_t, 10> row_colours{1, 1, 4, 13, 26, 29, 19, 18, 2, 30};

@@ -7,8 +7,8 @@
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 
 void draw_mascot(uint16_t highest_pose)
 {

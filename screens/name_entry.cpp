@@ -6,11 +6,11 @@
 
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
-#include "shell/ticks.h"
+#include "shell/base/ticks.h"
 
 // The Unicode characters of the font's codes 160..191, in the Windows-1251
 // order; codes 192..255 are the Cyrillic letters U+0410..U+044F in a row.

@@ -10,11 +10,11 @@
 #include "music/music.h"
 #include "screens/mascot.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
-#include "shell/ticks.h"
+#include "shell/base/ticks.h"
 
 constexpr int title_wall_style = 2;
 // The mascot fades out of and into the title slower than a tick a frame.

@@ -1,7 +1,7 @@
 // The two reactions to input that every screen shares.
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
 
 void consume_key()

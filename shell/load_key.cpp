@@ -1,5 +1,5 @@
 // The load key, the same on the title screen and in play.
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "shell/shell.h"
 
 void load_saved_game()

@@ -6,11 +6,11 @@
 #include "music/music.h"
 #include "screens/screens.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
-#include "shell/ticks.h"
+#include "shell/base/ticks.h"
 #include "world/world.h"
 
 static void save_game()

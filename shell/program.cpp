@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "gfx/display.h"
-#include "music/mixer.h"
+#include "platform/desktop/display.h"
+#include "platform/desktop/mixer.h"
 #include "music/music.h"
 #include "screens/screens.h"
-#include "shell/display_path.h"
+#include "platform/desktop/display_path.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 #include "shell/shell.h"
-#include "shell/system.h"
-#include "shell/window_scale.h"
+#include "platform/desktop/system.h"
+#include "platform/desktop/window_scale.h"
 #include "world/world.h"
 
 bool start_up()

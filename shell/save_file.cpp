@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "shell/shell.h"
 
 constexpr const char* save_file_name = "Pellmora2.sav";

@@ -6,9 +6,9 @@
 
 #include "harness/harness.h"
 #include "harness/test_platform.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
+#include "shell/base/platform.h"
 
 using ClockTest = GameTest;
 

@@ -4,15 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "gfx/display.h"
+#include "platform/desktop/display.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
 #include "harness/test_platform.h"
 #include "screens/screens.h"
-#include "shell/display_path.h"
+#include "platform/desktop/display_path.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 namespace {
 

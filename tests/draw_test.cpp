@@ -11,7 +11,7 @@
 #include "gfx/screen.h"
 #include "harness/harness.h"
 #include "harness/test_platform.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 namespace {
 

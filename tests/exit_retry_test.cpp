@@ -7,8 +7,8 @@
 #include "harness/harness.h"
 #include "harness/worlds.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 #include "world/world.h"
 
 using ExitRetryTest = GameTest;

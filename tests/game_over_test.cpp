@@ -13,8 +13,8 @@
 #include "harness/worlds.h"
 #include "screen_checks.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 
 using GameOverTest = GameTest;
 

@@ -11,8 +11,8 @@
 #include "screen_checks.h"
 #include "screens/hall_of_fame_row.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 
 using HallOfFameTest = GameTest;
 

@@ -8,7 +8,7 @@
 #include "harness/trace.h"
 #include "harness/worlds.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 namespace {

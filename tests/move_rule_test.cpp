@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 #include "tools/worlds/move_letters.h"
 #include "world/rules.h"
 

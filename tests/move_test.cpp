@@ -8,8 +8,8 @@
 #include "gfx/draw.h"
 #include "harness/harness.h"
 #include "harness/worlds.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "assets/music_modules.h"
 #include "harness/harness.h"
 #include "module_build.h"
-#include "music/mixer.h"
+#include "platform/desktop/mixer.h"
 #include "music/music.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "sound_compare.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "screens/hall_of_fame_row.h"
 #include "screens/name_entry.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 
 using NameEntryTest = GameTest;
 

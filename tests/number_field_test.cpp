@@ -5,7 +5,7 @@
 #include "gfx/number_field.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 using NumberFieldTest = GameTest;

@@ -9,8 +9,8 @@
 #include "harness/test_platform.h"
 #include "harness/worlds.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 #include "world/world.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "harness/harness.h"
 #include "harness/trace.h"
 #include "shell/flow.h"
-#include "shell/game_state.h"
-#include "shell/window_scale.h"
+#include "shell/base/game_state.h"
+#include "platform/desktop/window_scale.h"
 
 // The failures are provoked with drivers that do not exist, in a child
 // process that starts the program from scratch.

@@ -10,8 +10,8 @@
 #include "harness/trace.h"
 #include "harness/worlds.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 #include "world/world.h"
 
 namespace {

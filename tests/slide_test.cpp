@@ -6,8 +6,8 @@
 #include "assets/palette.h"
 #include "harness/harness.h"
 #include "harness/worlds.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 #include "world/world.h"
 
 using SlideTest = GameTest;

@@ -11,8 +11,8 @@
 #include "harness/harness.h"
 #include "harness/test_platform.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "harness/harness.h"
 #include "harness/trace.h"
 #include "harness/worlds.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 using WorldStartTest = GameTest;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/worlds.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 TEST(WorldStrings, GivenWorldsAndTheirPlaceInTheTable)

@@ -1,7 +1,7 @@
 // The move and push counters of the current world.
 #include "gfx/hud_layout.h"
 #include "gfx/number_field.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 constexpr uint16_t counter_limit = 9999;

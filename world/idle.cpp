@@ -6,9 +6,9 @@
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
-#include "shell/ticks.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
+#include "shell/base/ticks.h"
 #include "world/world.h"
 
 // A random entry picks the pose; the standing frame is the most likely.

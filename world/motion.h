@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 
 struct Motion {
     uint16_t direction;  // direction code 2, 4, 8 or 16

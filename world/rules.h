@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 
 enum class MoveKind : uint8_t {
     blocked,          // nothing happens at all

@@ -3,9 +3,9 @@
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
-#include "shell/ticks.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
+#include "shell/base/ticks.h"
 #include "world/motion.h"
 
 // Eight frames of the box moving one cell, the last one showing `last_image`.

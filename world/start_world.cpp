@@ -9,9 +9,9 @@
 #include "gfx/number_field.h"
 #include "gfx/screen.h"
 #include "music/music.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
-#include "shell/ticks.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
+#include "shell/base/ticks.h"
 #include "world/world.h"
 
 // The tile drawn for a cell character, or -1 for cells that show the cleared screen.

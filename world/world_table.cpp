@@ -1,6 +1,6 @@
 // The world table: world n's string, for n from 1 to 34.
 #include "assets/worlds.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 void build_world_table()

@@ -18,16 +18,16 @@ top=${1:?usage: layers.sh SOURCE_DIR}
 cd "$top"
 
 platform_files=(
-  shell/system.h shell/system_sdl.cpp    # start, waits, events, joystick
-  gfx/display.h gfx/display_sdl.cpp      # the window, the screen, its lock and pushes
-  gfx/shown_screen.h gfx/shown_screen.cpp  # what the display was last given, for both displays
-  music/mixer.h music/mixer_sdl.cpp      # the audio device and the music
+  platform/desktop/system.h platform/desktop/system_sdl.cpp    # start, waits, events, joystick
+  platform/desktop/display.h platform/desktop/display_sdl.cpp      # the window, the screen, its lock and pushes
+  platform/frame/shown_screen.h platform/frame/shown_screen.cpp  # what the display was last given, for both displays
+  platform/desktop/mixer.h platform/desktop/mixer_sdl.cpp      # the audio device and the music
   # the same three for the web page (with web/platform.js)
-  shell/system_web.cpp gfx/display_web.cpp music/mixer_web.cpp
+  platform/web/system_web.cpp platform/web/display_web.cpp platform/web/mixer_web.cpp
 )
-sdl_files=(shell/system_sdl.cpp gfx/display_sdl.cpp music/mixer_sdl.cpp)
+sdl_files=(platform/desktop/system_sdl.cpp platform/desktop/display_sdl.cpp platform/desktop/mixer_sdl.cpp)
 flow_files=(
-  shell/flow.h shell/main.cpp shell/main_web.cpp shell/program.cpp shell/play_loop.cpp
+  shell/flow.h platform/desktop/main.cpp platform/web/main_web.cpp shell/program.cpp shell/play_loop.cpp
   shell/command_line.h shell/command_line.cpp
 )
 
@@ -43,7 +43,7 @@ group_of() {
   if listed "$file" "${flow_files[@]}"; then echo flow; return; fi
   if listed "$file" "${platform_files[@]}"; then echo bottom; return; fi
   case $file in
-    shell/* | assets/*) echo bottom ;;
+    shell/* | assets/* | platform/*) echo bottom ;;
     gfx/*) echo gfx ;;
     music/*) echo music ;;
     world/*) echo world ;;
@@ -84,7 +84,7 @@ while IFS= read -r file; do
     fi
   done < <(grep -n -E '^#[[:space:]]*include' "$file" || true)
 done < <(git ls-files -- 'shell/*.h' 'shell/*.cpp' 'gfx/*.h' 'gfx/*.cpp' 'music/*.h' 'music/*.cpp' \
-  'world/*.h' 'world/*.cpp' 'screens/*.h' 'screens/*.cpp' 'assets/*.h' 'assets/*.cpp')
+  'world/*.h' 'world/*.cpp' 'screens/*.h' 'screens/*.cpp' 'assets/*.h' 'assets/*.cpp' 'platform/*.h' 'platform/*.cpp')
 
 if [ ${#faults[@]} -gt 0 ]; then
   echo "includes that point the wrong way:"

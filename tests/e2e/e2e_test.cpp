@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/default_hall_of_fame.h"
+#include "shell/base/default_hall_of_fame.h"
 #include "assets/palette.h"
 #include "e2e/x11_session.h"
 #include "harness/solutions.h"
-#include "shell/hall_of_fame_entry.h"
+#include "shell/base/hall_of_fame_entry.h"
 #include "tools/worlds/board.h"
 #include "tools/worlds/move_letters.h"
 #include "tools/worlds/world_replay.h"

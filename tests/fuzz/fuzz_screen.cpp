@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 static SDL_Surface* fuzz_screen = nullptr;
 static int start_folder = -1;    // where libFuzzer was started

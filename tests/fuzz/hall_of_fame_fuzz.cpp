@@ -12,7 +12,7 @@
 
 #include "screens/hall_of_fame_row.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "tests/fuzz/fuzz_screen.h"
 
 namespace {

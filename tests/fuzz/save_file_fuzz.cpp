@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "shell/shell.h"
 #include "tests/fuzz/fuzz_screen.h"
 

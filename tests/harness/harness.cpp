@@ -15,9 +15,9 @@
 
 #include "harness/test_platform.h"
 #include "harness/trace.h"
-#include "music/mixer.h"
-#include "shell/game_state.h"
-#include "shell/keys.h"
+#include "platform/desktop/mixer.h"
+#include "shell/base/game_state.h"
+#include "shell/base/keys.h"
 #include "tools/worlds/move_letters.h"
 #include "world/world.h"
 

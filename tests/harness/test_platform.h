@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "shell/base/platform.h"
 
 struct JoystickReading {
     std::array<uint8_t, 2> buttons{};  // button 0 (fire) and button 1, 1 when pressed

@@ -3,7 +3,7 @@
 
 #include "harness/harness.h"
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 std::string world_string(const std::vector<std::string>& rows)

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "screens/screens.h"
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "world/world.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "gfx/screen.h"
-#include "shell/game_state.h"
-#include "shell/platform.h"
+#include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 #include "tools/art/preview_scenes.h"
 #include "world/world.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 
 // The direction code of a move letter; direction_none for any other character.
 constexpr uint16_t direction_of(char letter)

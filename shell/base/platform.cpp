@@ -1,10 +1,10 @@
 // The back-end table with the media library's calls in it, and the game's
 // calls that go through it.
-#include "shell/platform.h"
+#include "shell/base/platform.h"
 
-#include "gfx/display.h"
-#include "music/mixer.h"
-#include "shell/system.h"
+#include "platform/desktop/display.h"
+#include "platform/desktop/mixer.h"
+#include "platform/desktop/system.h"
 
 static void record_nothing(const DrawCall&)
 {

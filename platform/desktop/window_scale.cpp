@@ -1,5 +1,5 @@
 // Choosing the window's scale factor from the desktop size.
-#include "shell/window_scale.h"
+#include "platform/desktop/window_scale.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The window and its 320 x 256 screen surface in the media library: the
 // platform file of the display (gfx/display_sdl.cpp). The game reaches the
-// display_* calls through the back-end table of shell/platform.h.
+// display_* calls through the back-end table of shell/base/platform.h.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "gfx/display.h"
-#include "gfx/shown_screen.h"
-#include "shell/game_state.h"
-#include "shell/window_scale.h"
+#include "platform/desktop/display.h"
+#include "platform/frame/shown_screen.h"
+#include "shell/base/game_state.h"
+#include "platform/desktop/window_scale.h"
 
 constexpr int width = 320;
 constexpr int height = 256;

@@ -1,5 +1,5 @@
 // The single instance of the game-wide state.
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 GameState game;
 

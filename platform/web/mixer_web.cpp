@@ -4,7 +4,7 @@
 #include <emscripten.h>
 
 #include "assets/music_modules.h"
-#include "music/mixer.h"
+#include "platform/desktop/mixer.h"
 
 EM_JS(void, web_play_tune, (int slot), { PellmoraPlatform.music.play(slot); });
 EM_JS(void, web_fade_out_tune, (), { PellmoraPlatform.music.fadeOut(); });

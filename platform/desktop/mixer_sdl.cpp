@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "music/mixer.h"
-#include "shell/game_state.h"
+#include "platform/desktop/mixer.h"
+#include "shell/base/game_state.h"
 
 bool open_audio()
 {

@@ -6,9 +6,9 @@
 #include <sys/prctl.h>
 #endif
 
-#include "gfx/display.h"
-#include "shell/game_state.h"
-#include "shell/system.h"
+#include "platform/desktop/display.h"
+#include "shell/base/game_state.h"
+#include "platform/desktop/system.h"
 
 void start_media()
 {

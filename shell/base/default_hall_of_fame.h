@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/hall_of_fame_entry.h"
+#include "shell/base/hall_of_fame_entry.h"
 
 inline constexpr std::array<HallOfFameEntry, 10> default_hall_of_fame{
     hall_of_fame_entry(154, 99999, 9999, "Tamsolin"),

@@ -1,11 +1,11 @@
 // The record of what the display was last given.
-#include "gfx/shown_screen.h"
+#include "platform/frame/shown_screen.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "gfx/display.h"
+#include "platform/desktop/display.h"
 
 constexpr int width = 320;
 constexpr int height = 256;

@@ -1,5 +1,5 @@
 // Choosing the media library's display path from the environment.
-#include "shell/display_path.h"
+#include "platform/desktop/display_path.h"
 
 #include <cstdlib>
 

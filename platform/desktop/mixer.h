@@ -1,6 +1,6 @@
 // The audio device and the mixer's music channel: the platform file of the
 // music (music/mixer_sdl.cpp). The game reaches the mixer_* calls through
-// the back-end table of shell/platform.h.
+// the back-end table of shell/base/platform.h.
 #pragma once
 
 #include <cstdint>

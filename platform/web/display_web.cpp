@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "gfx/display.h"
-#include "gfx/shown_screen.h"
+#include "platform/desktop/display.h"
+#include "platform/frame/shown_screen.h"
 
 constexpr int width = 320;
 constexpr int height = 256;
@@ -60,7 +60,7 @@ void display_fill(int16_t x, int16_t y, uint16_t box_width, uint16_t box_height,
     }
 }
 
-// What the canvas was last given (gfx/shown_screen.h): a push that would
+// What the canvas was last given (platform/frame/shown_screen.h): a push that would
 // show nothing new is left out.
 bool display_present(int x, int y, int rect_width, int rect_height)
 {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "assets/default_hall_of_fame.h"
-#include "shell/hall_of_fame_entry.h"
+#include "shell/base/default_hall_of_fame.h"
+#include "shell/base/hall_of_fame_entry.h"
 
 // Handles of the media library, kept opaque so that only the platform files
 // need its headers.
@@ -15,7 +15,7 @@ struct _SDL_Joystick;
 struct _Mix_Music;
 
 // The last polled input event: the three fields the game looks at, numbered
-// as the media library numbers them (see shell/keys.h).
+// as the media library numbers them (see shell/base/keys.h).
 struct InputEvent {
     uint8_t type = 0;      // event type: key down 2, key up 3, quit 12, others ignored
     uint32_t sym = 0;      // key symbol of a key event; 127 once a key is consumed

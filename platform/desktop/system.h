@@ -1,12 +1,12 @@
 // The media library's start and end, and its timer, event queue and
 // joystick: the platform file of waits and input (shell/system_sdl.cpp).
 // The game reaches the media_* calls through the back-end table of
-// shell/platform.h.
+// shell/base/platform.h.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 // Start-up: video and audio initialised together, the library's shutdown
 // registered to run at exit (the early failure exits included).

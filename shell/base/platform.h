@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 // One drawing operation as the game asked for it, before any clipping: what
 // was drawn and where, never the pixels, so that a record of it outlives a
@@ -34,8 +34,8 @@ struct DrawCall {
 };
 
 // Every call the game makes to the devices while it runs. Start-up and
-// shutdown call the platform files directly (shell/system.h, gfx/display.h,
-// music/mixer.h), as nothing needs to stand in for them.
+// shutdown call the platform files directly (platform/desktop/system.h, platform/desktop/display.h,
+// platform/desktop/mixer.h), as nothing needs to stand in for them.
 struct Platform {
     // Waits, events and the joystick (shell/system_sdl.cpp).
     void (*wait)(uint32_t ms);            // blocks for `ms` from the call

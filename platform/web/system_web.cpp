@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 #include "shell/shell.h"
-#include "shell/system.h"
+#include "platform/desktop/system.h"
 
 // Returns to the browser until `ms` have passed: the page draws, plays and
 // takes keys meanwhile, and the game goes on where it waited.

@@ -3,7 +3,7 @@
 // its save file.
 #include <emscripten.h>
 
-#include "shell/game_state.h"
+#include "shell/base/game_state.h"
 
 enum class Fact : int { world = 0, lives = 1, world_moves = 2, world_pushes = 3, music_on = 4 };
 

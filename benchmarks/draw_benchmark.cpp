@@ -10,6 +10,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "music/music.h"
+#include "platform/desktop/desktop.h"
 #include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
@@ -21,6 +22,7 @@ static void open_screen_once()
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_Init(SDL_INIT_VIDEO);
     game.screen = SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE);
+    platform = desktop_platform;
 }
 
 static void compose_world_screen(benchmark::State& state)
@@ -84,7 +86,7 @@ static void idle_play_tick(benchmark::State& state)
     platform.wait = [](uint32_t) {};
     start_world(30);
     for (auto _ : state) play_tick();
-    platform = native_platform;
+    platform = desktop_platform;
 }
 BENCHMARK(idle_play_tick);
 

@@ -17,6 +17,7 @@
 
 #include "assets/art.h"
 #include "gfx/screen.h"
+#include "platform/desktop/desktop.h"
 #include "screens/screens.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
@@ -72,7 +73,7 @@ void fresh_game()
     game.screen = screen;
     build_world_table();
     game.music_on = 0;
-    platform = native_platform;
+    platform = desktop_platform;
     platform.wait = no_wait;
     SDL_Event drained;
     while (SDL_PollEvent(&drained) != 0) {

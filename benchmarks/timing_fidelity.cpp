@@ -33,7 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/display.h"
+#include "platform/desktop/desktop.h"
+#include "platform/frame/shown_screen.h"
 #include "gfx/screen.h"
 #include "harness/test_platform.h"
 #include "platform/desktop/display_path.h"
@@ -145,7 +146,7 @@ double run_real(const Animation& animation, double& cpu_ms)
     fresh_game();
     install_test_platform();
     animation.prepare();
-    platform = native_platform;
+    platform = desktop_platform;
     const double cpu_start = thread_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     animation.run();

@@ -3,11 +3,12 @@
 #include "assets/palette.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 
 void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t stride)
 {
-    report_draw({.kind = DrawCall::Kind::blit,
+    listener.drew({.kind = DrawCall::Kind::blit,
                  .x = x,
                  .y = y,
                  .width = width,
@@ -38,7 +39,7 @@ void blit_tile(int tile, int x, int y)
 
 void put_pixel(int x, int y, uint8_t colour)
 {
-    report_draw({.kind = DrawCall::Kind::pixel, .x = x, .y = y, .colour = colour});
+    listener.drew({.kind = DrawCall::Kind::pixel, .x = x, .y = y, .colour = colour});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     if (on_screen(x, y)) pixels[y * screen_width + x] = palette[colour & 31];

@@ -3,11 +3,12 @@
 #include "assets/palette.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 
 void draw_text(int32_t x, int32_t y, const char* text, int32_t length, uint8_t colour)
 {
-    report_draw({.kind = DrawCall::Kind::text, .x = x, .y = y, .text = text, .length = length, .colour = colour});
+    listener.drew({.kind = DrawCall::Kind::text, .x = x, .y = y, .text = text, .length = length, .colour = colour});
     const uint32_t value = palette[colour & 31];
     uint32_t* pixels = lock_screen(font_lock_failed_message);
     if (pixels == nullptr) return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "assets/palette.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 
 uint32_t* lock_screen(const char* failure_format)
@@ -24,13 +25,13 @@ void unlock_screen()
 
 void clear_screen()
 {
-    report_draw({.kind = DrawCall::Kind::clear});
+    listener.drew({.kind = DrawCall::Kind::clear});
     platform.fill_screen(0, 0, screen_width, screen_height, palette[0]);
 }
 
 void fill_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour)
 {
-    report_draw({.kind = DrawCall::Kind::fill, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .colour = colour});
+    listener.drew({.kind = DrawCall::Kind::fill, .x = x1, .y = y1, .x2 = x2, .y2 = y2, .colour = colour});
     if (lock_screen(font_lock_failed_message) == nullptr) return;
     platform.fill_screen(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<uint16_t>(x2 - x1 + 1),
                          static_cast<uint16_t>(y2 - y1 + 1), palette[colour & 31]);

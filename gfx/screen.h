@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-constexpr int screen_width = 320;
-constexpr int screen_height = 256;
+#include "shell/base/platform.h"
 
 // Messages of a failed lock, completed by the library's error text.
 constexpr const char* lock_failed_message = "Couldn't lock screen: %s!";

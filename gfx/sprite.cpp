@@ -3,11 +3,12 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "shell/base/game_state.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 
 void draw_sprite()
 {
-    report_draw({.kind = DrawCall::Kind::sprite, .x = game.sprite_x, .y = game.sprite_y, .image = game.sprite_image});
+    listener.drew({.kind = DrawCall::Kind::sprite, .x = game.sprite_x, .y = game.sprite_y, .image = game.sprite_image});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;  // the saved background stays for the next call
 

@@ -1,9 +1,8 @@
-// Background music: one looping tracker module at a time, played from the
-// program's own data.
+// Background music: one looping tune at a time, named by its slot; the
+// platform plays the slot's tracker module (or, in the page, its rendering).
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 constexpr int music_slot_count = 18;
 constexpr int title_music = 0;             // slot of the title screen
@@ -17,14 +16,10 @@ constexpr int world_music(uint16_t world)
     return world % 14 + 1;
 }
 
-// Replaces the current tune by the module of `slot` and plays it, looping
-// forever. A module that fails to load or play is reported on standard output
+// Replaces the current tune by the tune of `slot` and plays it, looping
+// forever. A tune that fails to load or play is reported on standard output
 // and the game goes on silent.
 void play_music(int slot);
-
-// What play_music does with a slot's bytes, for any module in memory; the
-// tests feed damaged modules through it.
-void play_module(std::span<const uint8_t> module);
 
 // Fades the playing tune out over 5 ms; the module stays loaded.
 void fade_out_music();

@@ -1,25 +1,20 @@
 // Starting, stopping and switching the background music.
-#include "assets/music_modules.h"
 #include "music/music.h"
 #include "shell/base/game_state.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 
 void fade_out_music()
 {
-    platform.fade_out_music();
+    platform.fade_out_tune();
 }
 
 void play_music(int slot)
 {
-    platform.note_tune(slot);
-    play_module(music_modules[slot]);
-}
-
-void play_module(std::span<const uint8_t> module)
-{
+    listener.tune_started(slot);
     // The old tune fades before the mixer lets it go.
     fade_out_music();
-    platform.play_module(module);
+    platform.play_tune(slot);
 }
 
 void music_key(int slot)

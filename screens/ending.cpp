@@ -12,8 +12,9 @@
 #include "screens/screens.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
-#include "shell/shell.h"
+#include "shell/input/input.h"
 #include "shell/base/ticks.h"
 
 constexpr int mascot_x = 269;
@@ -64,7 +65,7 @@ static void draw_scene()
 
 void scroll_ticker()
 {
-    report_draw({.kind = DrawCall::Kind::ripple});
+    listener.drew({.kind = DrawCall::Kind::ripple});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     for (int y = ripple_top; y < ripple_top + ripple_rows; ++y) {
@@ -92,9 +93,11 @@ enum class EndingTick { go_on, end, window_closed };
 
 static EndingTick ending_tick()
 {
-    wait_ms(tick_ms);
+    // The ticker turns between the wait and the poll, so this tick is not
+    // wait_and_poll().
+    platform.wait(tick_ms);
     scroll_ticker();
-    poll_event();
+    platform.poll(game.event);
     if (game.event.type == event_quit) {
         game.quit_requested = 1;
         return EndingTick::window_closed;
@@ -103,14 +106,12 @@ static EndingTick ending_tick()
         const uint32_t key = game.event.sym;
         consume_key();
         switch (key) {
-        case key_keypad_enter: toggle_fullscreen(); break;
         case key_escape: game.quit_requested = 1; break;  // the tick goes on; the ending ends after it
         case key_space: return EndingTick::end;
-        case key_m: music_key(ending_music); break;
-        default: break;
+        default: shared_key(key, ending_music); break;
         }
     }
-    if (joystick_button(0)) return EndingTick::end;
+    if (platform.joystick_button(0)) return EndingTick::end;
 
     game.sprite_x = mascot_x;
     game.sprite_y = mascot_y;
@@ -135,7 +136,7 @@ void run_ending()
     update_screen();
     for (int k = 1; k < fade_frame_count; ++k) {
         game.mascot_clock = static_cast<uint16_t>(k);  // the clock counts the fade-in frames
-        wait_ms(tick_ms);
+        platform.wait(tick_ms);
         game.sprite_image = sprite_frame(fade_frames + k);
         draw_sprite();
         scroll_ticker();

@@ -13,8 +13,9 @@
 #include "screens/screens.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
-#include "shell/shell.h"
+#include "shell/input/input.h"
 #include "shell/base/ticks.h"
 
 constexpr uint32_t loaded_game_passes = 3801;
@@ -27,30 +28,35 @@ enum class WaitStep { go_on, leave };
 // window's close, the keys of these screens and the fire button.
 static WaitStep wait_pass()
 {
-    wait_ms(tick_ms);
-    poll_event();
-    if (game.event.type == event_quit) {
-        game.quit_requested = 1;
-        return WaitStep::leave;
-    }
+    if (!wait_and_poll()) return WaitStep::leave;
     if (game.event.type == event_key_down) {
         const uint32_t sym = game.event.sym;
         consume_key();
         switch (sym) {
-        case key_keypad_enter: toggle_fullscreen(); break;
         case key_escape:
         case key_q:
         case key_space: game.back_to_title = 1; return WaitStep::leave;
-        case key_m: music_key(game.game_over_music); break;
-        default: break;
+        default: shared_key(sym, game.game_over_music); break;
         }
     }
-    if (joystick_button(0)) {
+    if (platform.joystick_button(0)) {
         game.back_to_title = 1;
         return WaitStep::leave;
     }
-    wait_ms(tick_ms);
+    platform.wait(tick_ms);
     return WaitStep::go_on;
+}
+
+// The game as the summary shows it, to whoever listens; `named` when a name
+// has just entered the Hall of Fame.
+static void tell_game_ended(bool named)
+{
+    FinishedGame finished{.world = game.world_number,
+                          .pushes = game.total_pushes,
+                          .moves = game.total_moves,
+                          .from_saved_world = game.loaded_game != 0};
+    if (named) finished.name = game.hall_of_fame[0].name;
+    listener.game_ended(finished);
 }
 
 // A game from the saved world ends here: "GAME OVER!" stays over the world
@@ -87,7 +93,7 @@ void game_over()
     game.sprite_image = sprite_frame(sink_frames + 3);
     draw_sprite();
     update_rect(game.sprite_x - 2, game.sprite_y - 2, 22, 20);
-    wait_ms(tick_ms);
+    platform.wait(tick_ms);
 
     // Near the edge of a wide world the label reaches past the screen; the
     // drawing clips it there.
@@ -104,10 +110,10 @@ void game_over()
     game.game_over_music = static_cast<uint16_t>(first_game_over_music + std::rand() % game_over_music_count);
     if (game.music_on != 0) {
         fade_out_music();
-        wait_ms(30);
+        platform.wait(30);
         play_music(game.game_over_music);
     }
-    wait_ms(90);
+    platform.wait(90);
 
     consume_key();
     if (game.loaded_game == 0) {
@@ -115,6 +121,7 @@ void game_over()
         consume_key();
         return;
     }
+    tell_game_ended(false);
     if (game.quit_requested != 0) return;
     loaded_game_wait();
 }
@@ -138,7 +145,7 @@ static void draw_totals()
 
 void game_over_summary()
 {
-    wait_ms(900);
+    platform.wait(900);
     fill_box(0, 0, 319, 255, 0);
     draw_totals();
     draw_hall_of_fame(1);
@@ -148,11 +155,12 @@ void game_over_summary()
     if (qualifies) {
         enter_name();
         hall_of_fame_insert();
-        keep_hall_of_fame();
-        wait_ms(tick_ms);
+        listener.hall_of_fame_entered();
+        platform.wait(tick_ms);
         fill_box(53, 12, 276, 20, 0);  // the prompt row
         draw_hall_of_fame(0);
         update_screen();
     }
+    tell_game_ended(qualifies);
     final_wait();
 }

@@ -60,7 +60,7 @@ void step_mascot_mouth()
 
 static void show_fade_frame(int frame, uint32_t ms)
 {
-    wait_ms(ms);
+    platform.wait(ms);
     game.sprite_image = sprite_frame(fade_frames + frame);
     draw_sprite();
     update_rect(game.sprite_x, game.sprite_y, 16, 16);

@@ -9,7 +9,7 @@
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
 #include "shell/base/platform.h"
-#include "shell/shell.h"
+#include "shell/input/input.h"
 #include "shell/base/ticks.h"
 
 // The Unicode characters of the font's codes 160..191, in the Windows-1251
@@ -60,13 +60,15 @@ void enter_name()
     bool key_held = false;
     bool ended_on_key = false;  // Return, keypad Enter or the ninth character
     uint32_t ticks = 0;
-    set_unicode_translation(true);
+    platform.set_unicode_translation(true);
     // A key-down still in the record from before must not count as a character.
     game.event.unicode = 1;
 
     while (game.quit_requested == 0) {
-        poll_event();
-        wait_ms(tick_ms);
+        // Polled before the wait, unlike every other screen's tick
+        // (wait_and_poll): the entry answers the key of the tick before.
+        platform.poll(game.event);
+        platform.wait(tick_ms);
         clear_place(cursor_x);
         draw_text(cursor_x, 18, ".", 6);
 
@@ -114,7 +116,7 @@ void enter_name()
         update_rect(name_left, 12, 8 * name_places, 8);
     }
 
-    set_unicode_translation(false);
+    platform.set_unicode_translation(false);
     // The key that finished the name is spent, so that the summary's wait
     // does not act on it (a ninth character typed as q or space, keypad
     // Enter). A time-out or a close leaves the record alone: a key held

@@ -13,7 +13,8 @@
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
 #include "shell/base/platform.h"
-#include "shell/shell.h"
+#include "shell/input/input.h"
+#include "shell/save/save_file.h"
 #include "shell/base/ticks.h"
 
 constexpr int title_wall_style = 2;
@@ -95,7 +96,7 @@ void draw_title_screen()
 static void hall_of_fame_interlude()
 {
     fade_mascot_out(mascot_fade_ms);
-    wait_ms(20);
+    platform.wait(20);
     clear_screen();
     game.scroll_y = 125;
     game.sprite_x = 160;
@@ -133,15 +134,13 @@ static TitleKey react_to_key()
     case key_l: load_saved_game(); return TitleKey::start;  // the key stays in the record
     case key_escape:
     case key_q: game.quit_requested = 1; return TitleKey::quit;
-    case key_keypad_enter: toggle_fullscreen(); break;
     case key_space: consume_key(); return TitleKey::start;
-    case key_m: music_key(title_music); break;
     case key_return: game.scroll_ticks = ticks_per_line - 1; break;
     case key_h:
         game.story_line = hall_of_fame_line;
         game.scroll_ticks = ticks_per_line - 1;
         break;
-    default: break;
+    default: shared_key(game.event.sym, title_music); break;
     }
     consume_key();
     return TitleKey::go_on;
@@ -157,18 +156,13 @@ void title_loop()
     draw_title_screen();
 
     while (game.quit_requested == 0) {
-        wait_ms(tick_ms);
-        poll_event();
-        if (game.event.type == event_quit) {
-            game.quit_requested = 1;
-            return;
-        }
+        if (!wait_and_poll()) return;
         if (game.event.type == event_key_down) {
             const TitleKey reaction = react_to_key();
             if (reaction == TitleKey::quit) return;
             if (reaction == TitleKey::start) break;
         }
-        if (joystick_button(0)) break;
+        if (platform.joystick_button(0)) break;
 
         // The frame uses the pose and mouth of the tick before.
         draw_mascot(5);

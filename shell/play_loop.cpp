@@ -9,7 +9,8 @@
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
 #include "shell/base/platform.h"
-#include "shell/shell.h"
+#include "shell/input/input.h"
+#include "shell/save/save_file.h"
 #include "shell/base/ticks.h"
 #include "world/world.h"
 
@@ -31,7 +32,6 @@ static uint16_t key_chain()
         start_world(game.world_number);
         break;
     case key_s: save_game(); break;
-    case key_keypad_enter: toggle_fullscreen(); break;
     case key_right: return direction_right;
     case key_left: return direction_left;
     case key_down: return direction_down;
@@ -39,8 +39,7 @@ static uint16_t key_chain()
     case key_escape:
     case key_q: game.lives = 0; return direction_give_up;
     case key_r: return direction_retry;
-    case key_m: music_key(world_music(game.world_number)); break;
-    default: break;
+    default: shared_key(game.event.sym, world_music(game.world_number)); break;
     }
     consume_key();
     return direction;
@@ -51,18 +50,18 @@ static uint16_t key_chain()
 static uint16_t joystick_direction(uint16_t direction)
 {
     constexpr int16_t threshold = 30000;
-    if (joystick_button(1)) direction = direction_retry;
-    switch (joystick_hat()) {
+    if (platform.joystick_button(1)) direction = direction_retry;
+    switch (platform.joystick_hat()) {
     case hat_right: direction = direction_right; break;
     case hat_left: direction = direction_left; break;
     case hat_down: direction = direction_down; break;
     case hat_up: direction = direction_up; break;
     default: break;  // centred or diagonal
     }
-    const int16_t horizontal = joystick_axis(0);
+    const int16_t horizontal = platform.joystick_axis(0);
     if (horizontal < -threshold) direction = direction_left;
     if (horizontal > threshold) direction = direction_right;
-    const int16_t vertical = joystick_axis(1);
+    const int16_t vertical = platform.joystick_axis(1);
     if (vertical < -threshold) direction = direction_up;
     if (vertical > threshold) direction = direction_down;
     return direction;
@@ -85,12 +84,7 @@ bool play_tick()
         start_world(game.world_number);
     }
 
-    wait_ms(tick_ms);
-    poll_event();
-    if (game.event.type == event_quit) {
-        game.quit_requested = 1;
-        return false;
-    }
+    if (!wait_and_poll()) return false;
     uint16_t direction = direction_none;
     if (game.event.type == event_key_down) direction = key_chain();
     direction = joystick_direction(direction);

@@ -3,47 +3,36 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/desktop/display.h"
-#include "platform/desktop/mixer.h"
 #include "music/music.h"
 #include "screens/screens.h"
-#include "platform/desktop/display_path.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
-#include "shell/shell.h"
-#include "platform/desktop/system.h"
-#include "platform/desktop/window_scale.h"
+#include "shell/flow.h"
+#include "shell/save/save_file.h"
 #include "world/world.h"
 
 bool start_up()
 {
     build_world_table();
-    // Whole pixels stay sharp when the window is scaled: nearest-neighbour
-    // sampling unless the player chose otherwise. The library reads this as it starts.
-    setenv(scale_method_variable, "nearest", 0);
-    // The library reads its display settings as it starts and opens its window.
-    choose_display_path();
+    platform.start();  // its shutdown also runs on the early failure exits
 
-    start_media();  // its shutdown also runs on the early failure exits
-
-    if (!open_audio()) {
+    if (!platform.open_audio()) {
         std::fprintf(stderr, "Warning: Couldn't set 22050 Hz 8-bit audio\n");
-        std::fprintf(stderr, "- Reason: %s\n", media_error());
+        std::fprintf(stderr, "- Reason: %s\n", platform.error_text());
         std::exit(1);
     }
 
-    if (!open_display(game_title, "Pellmora2")) {
+    if (!platform.open_display(game_title, "Pellmora2")) {
         std::fprintf(stderr, "Failed to open screen!\n");
         return false;
     }
 
     game.fullscreen = 0;
     read_start_up_fields();
-    if (game.fullscreen != 0) request_fullscreen_toggle();
+    if (game.fullscreen != 0) platform.toggle_fullscreen();
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    open_joystick();
+    platform.open_joystick();
     return true;
 }
 
@@ -60,8 +49,8 @@ void run_game()
 void shut_down()
 {
     fade_out_music();
-    close_audio();
-    close_joystick();
+    platform.close_audio();
+    platform.close_joystick();
     // Only the save key stores the world being played; the file keeps its own.
     read_saved_world();
     write_save_file();

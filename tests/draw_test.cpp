@@ -1,7 +1,5 @@
 // The drawing layer: box fills, blits, the save-under sprite, text, clipping
 // and the lock rule.
-#include <SDL.h>
-
 #include <array>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
+#include "shell/base/platform.h"
 #include "harness/test_platform.h"
 #include "shell/base/game_state.h"
 
@@ -28,7 +27,7 @@ std::vector<uint32_t> snapshot()
 // Fills the screen with a colour per pixel position, so that any overwrite shows.
 void paint_pattern()
 {
-    auto* pixels = static_cast<uint32_t*>(game.screen->pixels);
+    uint32_t* pixels = platform.screen_pixels();
     for (int i = 0; i < 320 * 256; ++i) pixels[i] = 0x010101u * static_cast<uint32_t>(i % 97 + 1);
 }
 
@@ -242,10 +241,9 @@ TEST_F(DrawTest, LockedOnlyWhenTheScreenNeedsItAndAlwaysReleased)
     EXPECT_EQ(test_seam.locks, 0u);
     EXPECT_EQ(test_seam.unlocks, 0u);
 
-    const Uint32 flags = game.screen->flags;
-    game.screen->flags |= SDL_HWSURFACE;  // a surface that must be locked
+    test_seam.must_lock = true;  // as a hardware surface
     draw_everything();
-    game.screen->flags = flags;
+    test_seam.must_lock = false;
     EXPECT_EQ(test_seam.locks, 5u);
     EXPECT_EQ(test_seam.unlocks, 5u);
     EXPECT_EQ(screen_pixel(0, 0), palette[1]);
@@ -265,8 +263,7 @@ TEST_F(DrawTest, ARefusedLockIsReportedDrawsNothingAndTheSpriteRestoresLater)
         {"text", [] { draw_text(40, 46, "Hi", 2, 6); }, "font: Couldn't lock screen: the lock was refused!"},
     };
     const std::array<uint8_t, 256> frame = square_frame();
-    const Uint32 flags = game.screen->flags;
-    game.screen->flags |= SDL_HWSURFACE;  // a surface that must be locked
+    test_seam.must_lock = true;  // as a hardware surface
     for (const Case& c : cases) {
         paint_pattern();
         game.sprite_image = frame.data();
@@ -278,14 +275,13 @@ TEST_F(DrawTest, ARefusedLockIsReportedDrawsNothingAndTheSpriteRestoresLater)
 
         game.sprite_x = 40;
         game.sprite_y = 40;
-        test_seam.refuse_lock = [] {
-            SDL_SetError("the lock was refused");
-            return true;
-        };
+        test_seam.error = "the lock was refused";
+        test_seam.refuse_lock = [] { return true; };
         ::testing::internal::CaptureStderr();
         c.draw();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << c.what;
         test_seam.refuse_lock = nullptr;
+        test_seam.error = nullptr;
         EXPECT_EQ(changed(before, snapshot()).count, 0) << c.what;
         EXPECT_EQ(test_seam.locks, test_seam.unlocks) << c.what;
 
@@ -297,5 +293,5 @@ TEST_F(DrawTest, ARefusedLockIsReportedDrawsNothingAndTheSpriteRestoresLater)
         draw_sprite();
         EXPECT_EQ(screen_pixel(104, 64), 0x010101u * static_cast<uint32_t>((64 * 320 + 104) % 97 + 1)) << c.what;
     }
-    game.screen->flags = flags;
+    test_seam.must_lock = false;
 }

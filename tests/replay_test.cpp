@@ -13,7 +13,6 @@
 #include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
-#include "shell/shell.h"
 #include "tools/worlds/move_letters.h"
 #include "world/world.h"
 

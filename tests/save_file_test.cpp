@@ -11,7 +11,7 @@
 #include "harness/harness.h"
 #include "shell/flow.h"
 #include "shell/base/game_state.h"
-#include "shell/shell.h"
+#include "shell/save/save_file.h"
 
 using SaveFileTest = GameTest;
 

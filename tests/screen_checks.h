@@ -3,8 +3,6 @@
 // snapshots.
 #pragma once
 
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
+#include "shell/base/platform.h"
 
 inline std::vector<uint32_t> screen_snapshot()
 {
@@ -23,7 +22,7 @@ inline std::vector<uint32_t> screen_snapshot()
 
 inline void restore_snapshot(const std::vector<uint32_t>& pixels)
 {
-    auto* screen = static_cast<uint32_t*>(SDL_GetVideoSurface()->pixels);
+    uint32_t* screen = platform.screen_pixels();
     for (std::size_t i = 0; i < pixels.size(); ++i) screen[i] = pixels[i];
 }
 

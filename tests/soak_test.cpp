@@ -17,11 +17,9 @@
 // - after every run: the save file is 246 bytes and holds the world of the
 //   last save, the fullscreen flag and the Hall of Fame of the game;
 // - writes outside the screen's pixels are left to AddressSanitizer in the
-//   sanitizer build, where the screen is a heap block with guarded edges;
+//   sanitizer build, where the screen is a block with guarded edges;
 // - a watchdog thread ends the process if virtual time stops for a minute
 //   (a loop that never waits).
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -44,7 +42,7 @@
 #include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
-#include "shell/shell.h"
+#include "shell/save/save_file.h"
 
 namespace {
 
@@ -263,7 +261,7 @@ bool title_seen = false;
 
 Screen current_screen()
 {
-    if (SDL_EnableUNICODE(-1) == 1) return Screen::name_entry;
+    if (test_seam.unicode_translation) return Screen::name_entry;
     if (game.lives == 0) return game.loaded_game != 0 ? Screen::loaded_wait : Screen::summary;
     if (game.world_number == 35) return Screen::ending;
     if (title_seen && now_ms() - last_title_tick <= 36) return Screen::title;

@@ -44,13 +44,13 @@ void exit_world()
     game.sprite_y = y;
     game.sprite_image = sprite_frame(cheer_frames + 1);
     draw_sprite();
-    wait_ms(30);
+    platform.wait(30);
     update_rect(x - 2, y - 2, 20, 20);
-    wait_ms(60);
+    platform.wait(60);
     show_player_frame(sprite_frame(cheer_frames));
-    wait_ms(60);
+    platform.wait(60);
     update_rect(x - 2, y - 2, 20, 20);
-    wait_ms(30);
+    platform.wait(30);
 
     // The cheer stands centred over the player until the next world clears it.
     const std::string_view cheer = exit_cheers[std::rand() % std::ssize(exit_cheers)];
@@ -59,15 +59,15 @@ void exit_world()
     fill_box(left, y - 8, x + 8 + 4 * length, y - 1, 5);
     draw_text(left, y - 2, cheer, 20);
     update_rect(left, y - 8, 8 * length + 1, 8);
-    wait_ms(static_cast<uint32_t>(120 * (length + 4)));
+    platform.wait(static_cast<uint32_t>(120 * (length + 4)));
 
     show_player_frame(sprite_frame(cheer_frames + 1));
-    wait_ms(180);
+    platform.wait(180);
     for (int k = fade_frame_count - 1; k >= 0; --k) {
-        wait_ms(tick_ms);
+        platform.wait(tick_ms);
         show_player_frame(sprite_frame(fade_frames + k));
     }
-    wait_ms(tick_ms);
+    platform.wait(tick_ms);
 
     ++game.lives;
     game.keep_music = 0;
@@ -86,19 +86,19 @@ void retry_world()
     --game.lives;
     const int x = game.player_x;
     const int y = game.player_y;
-    wait_ms(30);
+    platform.wait(30);
     fill_box(x - 12, y - 9, x + 32, y - 1, 5);
     draw_text(x - 12, y - 2, lost_life_cries[std::rand() % std::ssize(lost_life_cries)], 4);
-    wait_ms(120);
+    platform.wait(120);
     update_rect(x - 12, y - 8, 40, 8);
 
     for (int k = 0; k < 4; ++k) {
         game.sprite_x = x;
         game.sprite_y = y;
         show_player_frame(sprite_frame(sink_frames + k));
-        wait_ms(324);
+        platform.wait(324);
     }
-    wait_ms(900);
+    platform.wait(900);
     // The world's tune runs on: keep_music is still set from its start.
     start_world(game.world_number);
 }

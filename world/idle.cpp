@@ -20,7 +20,7 @@ static void draw_in_place(const uint8_t* frame)
 {
     game.sprite_image = frame;
     draw_sprite();
-    wait_ms(tick_ms);
+    platform.wait(tick_ms);
     update_rect(game.sprite_x - 2, game.sprite_y - 2, 20, 20);
 }
 

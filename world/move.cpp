@@ -41,7 +41,7 @@ static void walk(const Motion& motion)
         game.sprite_image = sprite_frame(walk_frames + frame);
         draw_sprite();
         update_rect(game.sprite_x - 2, game.sprite_y - 2, motion.walk_w, motion.walk_h);
-        wait_ms(tick_ms);
+        platform.wait(tick_ms);
         frame = next_frame(motion, frame);
         step_player_pixels(motion);
     }
@@ -89,7 +89,7 @@ static void push(const Motion& motion, const MoveOutcome& outcome)
         draw_sprite();
         frame = next_frame(motion, frame);
         step_player_pixels(motion);
-        wait_ms(30);
+        platform.wait(30);
         // Box and player move on together, one cell apart; the strip between
         // them is floor, so the next save-under takes floor, not box.
         blit_tile(f >= first_filled_frame ? filled_image(box) : moving_image(box), game.player_x + 16 * motion.dx,

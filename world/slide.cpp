@@ -16,7 +16,7 @@ static void animate_cell(const Motion& motion, int& box_x, int& box_y, int image
     for (int f = 0; f < 8; ++f) {
         box_x += 2 * motion.dx;
         box_y += 2 * motion.dy;
-        wait_ms(tick_ms);
+        platform.wait(tick_ms);
         draw_floor_strip(motion, f, cell_x, cell_y);
         blit_tile(f == 7 ? last_image : image, box_x, box_y);
         update_rect(box_x - 2, box_y - 2, motion.slide_w, motion.slide_h);

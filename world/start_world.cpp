@@ -118,12 +118,12 @@ void start_world(uint16_t n)
     update_screen();
 
     for (int k = 1; k < fade_frame_count; ++k) {
-        wait_ms(tick_ms);
+        platform.wait(tick_ms);
         game.sprite_image = sprite_frame(fade_frames + k);
         draw_sprite();
         update_rect(game.sprite_x, game.sprite_y, 16, 16);
     }
-    wait_ms(tick_ms);
+    platform.wait(tick_ms);
     game.sprite_image = standing_frame();
     draw_sprite();
     update_rect(game.sprite_x, game.sprite_y, 16, 16);

@@ -8,10 +8,9 @@
 #include "platform/desktop/display.h"
 #include "platform/frame/shown_screen.h"
 #include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 #include "platform/desktop/window_scale.h"
 
-constexpr int width = 320;
-constexpr int height = 256;
 
 // Lets the window grow by a whole factor on today's large desktops, unless
 // the player has chosen a factor of their own. Must run before the video mode.
@@ -46,7 +45,7 @@ static void show_icon_caption(const char* icon_caption)
 bool open_display(const char* caption, const char* icon_caption)
 {
     choose_window_scale();
-    game.screen = SDL_SetVideoMode(width, height, 32, SDL_HWSURFACE);
+    game.screen = SDL_SetVideoMode(screen_width, screen_height, 32, SDL_HWSURFACE);
     if (game.screen == nullptr) return false;
     SDL_WM_SetCaption(caption, icon_caption);
     show_icon_caption(icon_caption);

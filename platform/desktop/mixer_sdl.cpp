@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "assets/music_modules.h"
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/mixer.h"
 #include "shell/base/game_state.h"
 
@@ -26,7 +28,7 @@ void mixer_fade_out()
     Mix_FadeOutMusic(5);
 }
 
-void mixer_play(std::span<const uint8_t> module)
+void play_module(std::span<const uint8_t> module)
 {
     // The mixer waits for the fade-out to finish before it frees a playing tune.
     if (game.current_music != nullptr) Mix_FreeMusic(game.current_music);
@@ -42,4 +44,9 @@ void mixer_play(std::span<const uint8_t> module)
     // Closing, not just freeing, the stream also releases what the SDL 1.2
     // layer over SDL2 keeps behind it.
     if (stream != nullptr) SDL_RWclose(stream);
+}
+
+void mixer_play_tune(int slot)
+{
+    play_module(music_modules[static_cast<std::size_t>(slot)]);
 }

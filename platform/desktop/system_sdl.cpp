@@ -1,4 +1,4 @@
-// Timer, event queue and joystick of the media library.
+// Start, timer, event queue and joystick of the media library.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -7,11 +7,19 @@
 #endif
 
 #include "platform/desktop/display.h"
-#include "shell/base/game_state.h"
+#include "platform/desktop/display_path.h"
 #include "platform/desktop/system.h"
+#include "platform/desktop/window_scale.h"
+#include "platform/frame/shown_screen.h"
+#include "shell/base/game_state.h"
 
 void start_media()
 {
+    // Whole pixels stay sharp when the window is scaled: nearest-neighbour
+    // sampling unless the player chose otherwise. The library reads this and
+    // its display settings as it starts and opens its window.
+    setenv(scale_method_variable, "nearest", 0);
+    choose_display_path();
     SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
     std::atexit(SDL_Quit);
 }
@@ -82,11 +90,6 @@ void close_joystick()
 void media_unicode_translation(bool on)
 {
     SDL_EnableUNICODE(on ? 1 : 0);
-}
-
-void media_keep_hall_of_fame()
-{
-    // The program's end writes the save file, the new entry with it.
 }
 
 const char* media_error()

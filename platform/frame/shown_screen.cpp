@@ -5,10 +5,10 @@
 #include <array>
 #include <cstring>
 
-#include "platform/desktop/display.h"
+#include "shell/base/platform.h"
 
-constexpr int width = 320;
-constexpr int height = 256;
+constexpr int width = screen_width;
+constexpr int height = screen_height;
 
 static std::array<uint32_t, width * height> shown;
 static bool shown_known = false;

@@ -1,8 +1,8 @@
-// What the display was last given, kept by the platform's display file so
-// that a push that would show nothing new is left out: every push makes the
-// display present the whole picture, and the title pushes its scroller on
-// every tick though it changes only now and then. Free of the media library,
-// so the desktop's and the web page's display share it.
+// What the display was last given, kept by every platform's display so that
+// a push that would show nothing new is left out: every push makes the
+// desktop's display present the whole picture, and the title pushes its
+// scroller on every tick though it changes only now and then. Free of the
+// media library, so every platform shares it.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +22,7 @@ constexpr bool is_empty(const ScreenSpan& span)
 // Copies the span of `pixels` (320 words a row) into the record; whether
 // anything in it differed from what the display was last given.
 bool note_shown(const uint32_t* pixels, const ScreenSpan& span);
+
+// Makes the next push of every rectangle reach the display again, for when
+// the window may have lost what it showed.
+void forget_shown_screen();

@@ -1,80 +1,80 @@
 // Waits, input events and the joystick in the web page: the browser's
 // timers, keys and gamepads, through the browser's half of the platform
-// layer (web/platform.js), which has already turned each key into the
-// game's numbers.
+// layer (platform/web/platform.js), which has already turned each key into
+// the game's numbers.
 #include <emscripten.h>
 
 #include <array>
 
+#include "platform/web/web.h"
 #include "shell/base/game_state.h"
-#include "shell/shell.h"
-#include "platform/desktop/system.h"
+#include "shell/save/save_file.h"
 
 // Returns to the browser until `ms` have passed: the page draws, plays and
 // takes keys meanwhile, and the game goes on where it waited.
-EM_ASYNC_JS(void, web_wait, (double ms), { await PellmoraPlatform.wait(ms); });
-EM_JS(int, web_poll, (uint32_t * event), { return PellmoraPlatform.poll(event); });
-EM_JS(int, web_joystick_button, (int button), { return PellmoraPlatform.stick.button(button); });
-EM_JS(int, web_joystick_hat, (), { return PellmoraPlatform.stick.hat(); });
-EM_JS(int, web_joystick_axis, (int axis), { return PellmoraPlatform.stick.axis(axis); });
-EM_JS(void, web_open_joystick, (), { PellmoraPlatform.stick.open(); });
-EM_JS(void, web_close_joystick, (), { PellmoraPlatform.stick.close(); });
-EM_JS(void, web_text_entry, (int on), { PellmoraPlatform.setTextEntry(on != 0); });
+EM_ASYNC_JS(void, page_wait, (double ms), { await PellmoraPlatform.wait(ms); });
+EM_JS(int, page_poll, (uint32_t * event), { return PellmoraPlatform.poll(event); });
+EM_JS(int, page_joystick_button, (int button), { return PellmoraPlatform.stick.button(button); });
+EM_JS(int, page_joystick_hat, (), { return PellmoraPlatform.stick.hat(); });
+EM_JS(int, page_joystick_axis, (int axis), { return PellmoraPlatform.stick.axis(axis); });
+EM_JS(void, page_open_joystick, (), { PellmoraPlatform.stick.open(); });
+EM_JS(void, page_close_joystick, (), { PellmoraPlatform.stick.close(); });
+EM_JS(void, page_text_entry, (int on), { PellmoraPlatform.setTextEntry(on != 0); });
 
 // The page has nothing to start: its keys, timers and gamepads are there.
-void start_media()
+void web_start()
 {
 }
 
-void media_wait(uint32_t ms)
+void web_wait_ms(uint32_t ms)
 {
     // A fixed wait, not a frame clock: the drawing before it comes on top.
-    web_wait(ms);
+    page_wait(ms);
 }
 
-bool media_poll(InputEvent& event)
+bool web_poll_event(InputEvent& event)
 {
     std::array<uint32_t, 3> polled{};
-    if (web_poll(polled.data()) == 0) return false;
+    if (page_poll(polled.data()) == 0) return false;
     event.type = static_cast<uint8_t>(polled[0]);
     event.sym = polled[1];
     event.unicode = static_cast<uint16_t>(polled[2]);
     return true;
 }
 
-bool media_joystick_button(int button)
+bool web_joystick_button(int button)
 {
-    return web_joystick_button(button) != 0;
+    return page_joystick_button(button) != 0;
 }
 
-uint8_t media_joystick_hat()
+uint8_t web_joystick_hat()
 {
-    return static_cast<uint8_t>(web_joystick_hat());
+    return static_cast<uint8_t>(page_joystick_hat());
 }
 
-int16_t media_joystick_axis(int axis)
+int16_t web_joystick_axis(int axis)
 {
-    return static_cast<int16_t>(web_joystick_axis(axis));
+    return static_cast<int16_t>(page_joystick_axis(axis));
 }
 
 // A browser shows a gamepad only once a button was pressed on the page: the
 // page takes the first one it reports from then on.
-void open_joystick()
+void web_open_joystick()
 {
-    web_open_joystick();
+    page_open_joystick();
 }
 
-void close_joystick()
+void web_close_joystick()
 {
-    web_close_joystick();
+    page_close_joystick();
 }
 
-void media_unicode_translation(bool on)
+void web_unicode_translation(bool on)
 {
-    web_text_entry(on ? 1 : 0);
+    page_text_entry(on ? 1 : 0);
 }
 
-void media_keep_hall_of_fame()
+void web_keep_hall_of_fame()
 {
     // Only the save key stores a world: the file keeps the world it holds.
     const uint16_t world = game.world_number;
@@ -84,7 +84,7 @@ void media_keep_hall_of_fame()
 }
 
 // Nothing of the page's fails with a reason to tell.
-const char* media_error()
+const char* web_error()
 {
     return "";
 }

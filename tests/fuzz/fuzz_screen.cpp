@@ -1,7 +1,6 @@
 // The screen, the folder and the failures of the fuzz targets.
 #include "tests/fuzz/fuzz_screen.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,18 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/frame/memory_platform.h"
 #include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 
-static SDL_Surface* fuzz_screen = nullptr;
 static int start_folder = -1;    // where libFuzzer was started
 static int private_folder = -1;  // where the save file is written
 
 void open_fuzz_screen()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fuzz_fail("fuzz", "the video driver cannot be opened");
-    fuzz_screen = SDL_SetVideoMode(320, 256, 32, SDL_SWSURFACE);
-    if (fuzz_screen == nullptr) fuzz_fail("fuzz", "the screen cannot be opened");
     std::string folder = (std::filesystem::temp_directory_path() / "pellmora-fuzz-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) fuzz_fail("fuzz", "no folder of its own");
     start_folder = open(".", O_RDONLY | O_DIRECTORY);
@@ -33,7 +29,7 @@ void start_fuzz_input()
 {
     if (fchdir(private_folder) != 0) fuzz_fail("fuzz", "cannot enter the private folder");
     reset_game_state();
-    game.screen = fuzz_screen;
+    platform = memory_platform;
 }
 
 void end_fuzz_input()

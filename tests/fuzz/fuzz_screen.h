@@ -1,12 +1,12 @@
-// What both fuzz targets share: the screen on the dummy video driver, a
-// private working folder, and a failure that libFuzzer records as a crash.
+// What both fuzz targets share: the screen in memory, a private working
+// folder, and a failure that libFuzzer records as a crash.
 #pragma once
 
-// Opens the 320 x 256 screen and makes a fresh folder for the save file.
+// Makes a fresh folder for the save file.
 // Called once, from LLVMFuzzerInitialize.
 void open_fuzz_screen();
 
-// Puts the game state back to program start, with the screen kept, and works
+// Puts the game state back to program start, on the screen in memory, and works
 // in the private folder until the input is done; libFuzzer's own corpus
 // paths, relative to where it was started, stay valid between inputs.
 void start_fuzz_input();

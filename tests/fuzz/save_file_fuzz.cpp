@@ -11,7 +11,7 @@
 
 #include "screens/screens.h"
 #include "shell/base/game_state.h"
-#include "shell/shell.h"
+#include "shell/save/save_file.h"
 #include "tests/fuzz/fuzz_screen.h"
 
 namespace {
@@ -46,9 +46,7 @@ std::vector<uint8_t> read_bytes()
 // Start-up's read and the load key's read, from program start.
 void read_like_the_game()
 {
-    SDL_Surface* const screen = game.screen;
     reset_game_state();
-    game.screen = screen;
     game.world_number = world_before;
     read_start_up_fields();
     read_saved_world();

@@ -1,8 +1,6 @@
 // The virtual clock, the scheduled input and the screen access of the tests.
 #include "harness/harness.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,9 +11,9 @@
 #include <iterator>
 #include <map>
 
+#include "harness/test_devices.h"
 #include "harness/test_platform.h"
 #include "harness/trace.h"
-#include "platform/desktop/mixer.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
 #include "tools/worlds/move_letters.h"
@@ -33,10 +31,9 @@ std::function<void()> wait_action;
 uint64_t time_limit = 0;
 bool limit_hit = false;
 
-void push(const SDL_Event& event)
+void push(uint8_t type, uint32_t sym = 0, uint16_t unicode = 0)
 {
-    SDL_Event copy = event;
-    SDL_PushEvent(&copy);
+    test_seam.events.push_back(InputEvent{type, sym, unicode});
 }
 
 void on_wait(uint32_t ms)
@@ -69,46 +66,20 @@ void on_update(int x, int y, int w, int h)
     if (update_action) update_action();
 }
 
-// The mixer's thread must stop before the process tears itself down.
-void close_everything()
-{
-    close_audio();
-    SDL_Quit();
-}
-
 }  // namespace
 
 void harness_start()
 {
     if (started) return;
     started = true;
-    SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO);
-    std::atexit(close_everything);
-    if (!open_audio()) {
-        std::fprintf(stderr, "harness: no audio: %s\n", SDL_GetError());
-        std::abort();
-    }
-    if (SDL_SetVideoMode(320, 256, 32, SDL_HWSURFACE) == nullptr) {
-        std::fprintf(stderr, "harness: no screen: %s\n", SDL_GetError());
-        std::abort();
-    }
+    test_devices.open();
 }
 
 void harness_reset(unsigned seed)
 {
-    // A scenario that ran the shutdown closed the audio: open it again.
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 && !open_audio()) std::abort();
-    // A tune the last scenario left loaded is freed, not dropped with the state.
-    if (game.current_music != nullptr) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(game.current_music);
-    }
+    test_devices.reset();
     reset_game_state();
-    // A whole program run inside a test may have set the video mode again.
-    game.screen = SDL_GetVideoSurface();
+    test_devices.attach();
     build_world_table();
     stop_trace();
     install_test_platform();
@@ -122,11 +93,6 @@ void harness_reset(unsigned seed)
     wait_action = nullptr;
     time_limit = 0;
     limit_hit = false;
-    SDL_Event drained;
-    while (SDL_PollEvent(&drained) != 0) {
-    }
-    SDL_EnableUNICODE(0);
-    SDL_FillRect(game.screen, nullptr, 0);
     std::srand(seed);
 
     // Each scenario gets a working directory of its own for the save file.
@@ -147,41 +113,24 @@ void at_ms(uint64_t when, std::function<void()> action)
 
 void push_key_down(uint32_t sym, uint16_t unicode)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    event.key.keysym.unicode = unicode;
-    push(event);
+    push(event_key_down, sym, unicode);
 }
 
 void push_key_up(uint32_t sym)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    push(event);
+    push(event_key_up, sym);
 }
 
 void push_quit()
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_QUIT;
-    push(event);
+    push(event_quit);
 }
 
+// Any event the game does not look at.
 void push_mouse_motion()
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = 10;
-    event.motion.y = 10;
-    push(event);
+    constexpr uint8_t event_mouse_motion = 4;
+    push(event_mouse_motion);
 }
 
 void key_down_at(uint64_t when, uint32_t sym, uint16_t unicode)
@@ -201,8 +150,7 @@ void quit_at(uint64_t when)
 
 bool events_pending()
 {
-    SDL_Event peeked;
-    return SDL_PeepEvents(&peeked, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0;
+    return !test_seam.events.empty();
 }
 
 void feed_keys(const std::vector<uint32_t>& syms)
@@ -273,7 +221,7 @@ uint64_t sum_of_waits()
 
 uint32_t screen_pixel(int x, int y)
 {
-    return static_cast<const uint32_t*>(SDL_GetVideoSurface()->pixels)[y * 320 + x];
+    return platform.screen_pixels()[y * screen_width + x];
 }
 
 std::vector<uint32_t> screen_pixels()

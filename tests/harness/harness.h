@@ -1,5 +1,5 @@
-// The test harness: the game's real code against the real media library with
-// its dummy drivers, a virtual clock, scripted input and the screen's pixels.
+// The test harness: the game's real code on the test program's devices, with a
+// virtual clock, scripted input and the screen's pixels.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,15 +1,11 @@
-// Test entry: headless drivers unless the caller chose others.
+// The unit and scenario tests' entry.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     // Death tests start the program afresh in a child, never from a copy of a
-    // process whose media library is already running.
+    // process in the middle of a scenario.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     return RUN_ALL_TESTS();
 }

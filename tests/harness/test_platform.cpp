@@ -1,15 +1,41 @@
 // The test back-end: each entry notes what the game asked for and, where a
-// device must still act (the screen, the mixer), hands it on to the library.
+// device must still act (the screen, the mixer), hands it on to the test
+// program's devices.
 #include "harness/test_platform.h"
+
+#include "harness/test_devices.h"
 
 TestSeam test_seam;
 
 namespace {
 
+const Platform& devices()
+{
+    return *test_devices.table;
+}
+
 void virtual_wait(uint32_t ms)
 {
     test_seam.now_ms += ms;
     if (test_seam.on_wait != nullptr) test_seam.on_wait(ms);
+}
+
+bool queued_event(InputEvent& event)
+{
+    if (test_seam.events.empty()) return false;
+    event = test_seam.events.front();
+    test_seam.events.pop_front();
+    return true;
+}
+
+void noted_translation(bool on)
+{
+    test_seam.unicode_translation = on;
+}
+
+const char* error_text()
+{
+    return test_seam.error != nullptr ? test_seam.error : devices().error_text();
 }
 
 bool scripted_button(int button)
@@ -27,24 +53,29 @@ int16_t scripted_axis(int axis)
     return test_seam.joystick.axes.at(axis);
 }
 
+bool lock_needed()
+{
+    return test_seam.must_lock || devices().screen_must_lock();
+}
+
 bool counted_lock()
 {
     if (test_seam.refuse_lock != nullptr && test_seam.refuse_lock()) return false;
-    if (!native_platform.lock_screen()) return false;
+    if (!devices().lock_screen()) return false;
     ++test_seam.locks;
     return true;
 }
 
 void counted_unlock()
 {
-    native_platform.unlock_screen();
+    devices().unlock_screen();
     ++test_seam.unlocks;
 }
 
 bool recorded_present(int x, int y, int width, int height)
 {
     if (test_seam.on_update != nullptr) test_seam.on_update(x, y, width, height);
-    const bool reached = native_platform.present(x, y, width, height);
+    const bool reached = devices().present(x, y, width, height);
     if (reached) ++test_seam.pushes;
     return reached;
 }
@@ -52,13 +83,13 @@ bool recorded_present(int x, int y, int width, int height)
 void recorded_fullscreen_toggle()
 {
     if (test_seam.on_fullscreen_toggle != nullptr) test_seam.on_fullscreen_toggle();
-    native_platform.toggle_fullscreen();
+    devices().toggle_fullscreen();
 }
 
 void recorded_fade_out()
 {
     if (test_seam.on_fade_out_music != nullptr) test_seam.on_fade_out_music();
-    native_platform.fade_out_music();
+    devices().fade_out_tune();
 }
 
 void recorded_draw(const DrawCall& call)
@@ -76,21 +107,26 @@ void recorded_tune(int slot)
 void install_test_platform()
 {
     test_seam = TestSeam{};
-    platform = native_platform;
+    platform = devices();
+    platform.error_text = error_text;
     platform.wait = virtual_wait;
+    platform.poll = queued_event;
+    platform.set_unicode_translation = noted_translation;
     platform.joystick_button = scripted_button;
     platform.joystick_hat = scripted_hat;
     platform.joystick_axis = scripted_axis;
+    platform.screen_must_lock = lock_needed;
     platform.lock_screen = counted_lock;
     platform.unlock_screen = counted_unlock;
     platform.present = recorded_present;
     platform.toggle_fullscreen = recorded_fullscreen_toggle;
-    platform.fade_out_music = recorded_fade_out;
-    platform.note_draw = recorded_draw;
-    platform.note_tune = recorded_tune;
+    platform.fade_out_tune = recorded_fade_out;
+    reset_listener();
+    listener.drew = recorded_draw;
+    listener.tune_started = recorded_tune;
 }
 
 void use_real_waits(bool real)
 {
-    platform.wait = real ? native_platform.wait : virtual_wait;
+    platform.wait = real ? devices().wait : virtual_wait;
 }

@@ -1,13 +1,16 @@
-// The back-end that tests, benchmarks and tools switch the game to: a
-// virtual clock in place of real waits, joystick readings in place of a
-// device, a record of every drawing operation, rectangle pushed to the
-// display, fullscreen request and tune started or faded, and a screen lock
-// that can be made to fail. Everything else goes on to the media library.
+// The back-end that tests, benchmarks and tools switch the game to, on top of
+// the devices the test program runs on (harness/test_devices.h): a virtual
+// clock in place of real waits, an event queue the test fills, joystick
+// readings in place of a device, a record of every drawing operation,
+// rectangle pushed to the display, fullscreen request and tune started or
+// faded, and a screen lock that can be made to fail or to be needed.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
 
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 
 struct JoystickReading {
@@ -25,9 +28,13 @@ struct TestSeam {
     void (*on_draw)(const DrawCall& call) = nullptr;          // every drawing operation
     void (*on_fullscreen_toggle)() = nullptr;                 // every fullscreen switch asked for
     // Asked before every screen lock; true makes the lock fail as if the
-    // library had refused it (the library's own lock never does).
+    // devices had refused it (no real lock ever does).
     bool (*refuse_lock)() = nullptr;
+    bool must_lock = false;       // the screen needs the lock, as a hardware surface does
+    const char* error = nullptr;  // the devices' error text in place of their own
     JoystickReading joystick{};
+    std::deque<InputEvent> events;  // polled one at a time, oldest first
+    bool unicode_translation = false;  // as the game last set it
     uint64_t locks = 0;    // screen locks taken
     uint64_t unlocks = 0;  // screen locks released
     uint64_t pushes = 0;   // rectangles that reached the display
@@ -35,9 +42,10 @@ struct TestSeam {
 
 extern TestSeam test_seam;
 
-// Empties test_seam and points the game's back-end at it: virtual waits, the
-// scripted joystick, the recorders and the counted lock.
+// Empties test_seam and points the game's back-end and listener at it:
+// virtual waits, the queue, the scripted joystick, the recorders and the
+// counted lock, on top of the test program's devices.
 void install_test_platform();
 
-// Real waits of the media library instead of the virtual clock, or back.
+// Real waits of the devices instead of the virtual clock, or back.
 void use_real_waits(bool real);

@@ -1,25 +1,23 @@
 // Screens as the game draws them, for the art preview: the game's own code
-// composes each one into a screen of SDL's dummy video driver, with its waits
-// made virtual through the back-end table, and the screen is read back pixel
-// by pixel.
+// composes each one into the screen in memory (platform/frame), with waits
+// that return at once, and the screen is read back pixel by pixel.
 #include "tools/art/preview_screens.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "assets/worlds.h"
 #include "gfx/screen.h"
+#include "platform/frame/memory_platform.h"
+#include "shell/base/keys.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
 #include "tools/art/preview_scenes.h"
 #include "world/world.h"
 
 namespace {
-
-constexpr int world_count = 34;
 
 Canvas read_screen()
 {
@@ -32,43 +30,37 @@ Canvas read_screen()
     return canvas;
 }
 
-bool open_screen(const char* what)
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_SetVideoMode(screen_width, screen_height, 32, SDL_HWSURFACE) == nullptr) {
-        std::fprintf(stderr, "no screen for the %s: %s\n", what, SDL_GetError());
-        return false;
-    }
-    return true;
-}
+// Space, pressed once: the scenes that wait for a key get it at their first poll.
+bool space_pending = false;
 
-// The game as at program start, with the music off and the waits returning at once.
-void fresh_game()
+bool poll_space(InputEvent& event)
 {
-    reset_game_state();
-    game.screen = SDL_GetVideoSurface();
-    game.music_on = 0;
-    build_world_table();
-    // Waits return at once.
-    platform = native_platform;
-    platform.wait = [](uint32_t) {};
+    if (!space_pending) return false;
+    space_pending = false;
+    event = InputEvent{event_key_down, key_space, ' '};
+    return true;
 }
 
 void press_space()
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_SPACE;
-    SDL_PushEvent(&event);
+    space_pending = true;
+}
+
+// The game as at program start, with the music off, on the screen in memory.
+void fresh_game()
+{
+    reset_game_state();
+    game.music_on = 0;
+    build_world_table();
+    platform = memory_platform;
+    platform.poll = poll_space;
+    space_pending = false;
 }
 
 }  // namespace
 
 std::vector<Canvas> world_screens()
 {
-    if (!open_screen("worlds")) return {};
     fresh_game();
     game.lives = 3;
     // The exit styles come from a fixed seed, so the sheet is the same on every run.
@@ -80,7 +72,6 @@ std::vector<Canvas> world_screens()
         start_world(static_cast<uint16_t>(n));
         screens.push_back(read_screen());
     }
-    SDL_Quit();
     return screens;
 }
 
@@ -106,14 +97,12 @@ Canvas worlds_sheet(const std::vector<Canvas>& screens, const ArtSheets& sheets)
 
 std::vector<Canvas> scene_screens()
 {
-    if (!open_screen("scenes")) return {};
     std::vector<Canvas> screens;
     for (const PreviewScene scene : preview_scenes) {
         fresh_game();
         compose_scene(scene, press_space);
         screens.push_back(read_screen());
     }
-    SDL_Quit();
     return screens;
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "shell/base/game_state.h"
-#include "shell/shell.h"
+#include "shell/save/save_file.h"
 
 constexpr const char* save_file_name = "Pellmora2.sav";
 constexpr const char* save_file_temporary = "Pellmora2.sav.new";

@@ -1,6 +1,6 @@
 // The load key, the same on the title screen and in play.
 #include "shell/base/game_state.h"
-#include "shell/shell.h"
+#include "shell/save/save_file.h"
 
 void load_saved_game()
 {

@@ -16,7 +16,7 @@
 #include "assets/music_modules.h"
 #include "harness/harness.h"
 #include "module_build.h"
-#include "platform/desktop/mixer.h"
+#include "platform/desktop/desktop.h"
 #include "music/music.h"
 #include "shell/base/game_state.h"
 #include "sound_compare.h"
@@ -230,6 +230,6 @@ TEST_F(MusicTest, TunesGiveBackAllTheirMemory)
         << "the heap grew by " << first << " and " << second << " bytes over two batches of 1000 changes of tune";
 
     // Closing the mixer at shutdown takes the last tune with it.
-    close_audio();
+    desktop_platform.close_audio();
     EXPECT_EQ(game.current_music, nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "harness/harness.h"
 #include "harness/trace.h"
+#include "platform/desktop/desktop.h"
 #include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "platform/desktop/window_scale.h"
@@ -20,6 +21,7 @@ TEST(ProgramDeathTest, AudioThatCannotBeOpenedEndsWithTwoWarningLinesAndCode1)
     EXPECT_EXIT(
         {
             setenv("SDL_AUDIODRIVER", "no-such-audio", 1);
+            platform = desktop_platform;
             std::exit(run_program());
         },
         ::testing::ExitedWithCode(1), "^Warning: Couldn't set 22050 Hz 8-bit audio\n- Reason: .+\n$");
@@ -30,6 +32,7 @@ TEST(ProgramDeathTest, AScreenThatCannotBeOpenedEndsWithCode1)
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-video", 1);
+            platform = desktop_platform;
             std::exit(run_program());
         },
         ::testing::ExitedWithCode(1), "^Failed to open screen!\n$");

@@ -5,4 +5,6 @@
 #include <cstdint>
 #include <span>
 
-extern const std::array<std::span<const uint8_t>, 18> music_modules;
+#include "assets/music_slots.h"
+
+extern const std::array<std::span<const uint8_t>, music_slot_count> music_modules;

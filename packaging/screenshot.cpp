@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/base/default_hall_of_fame.h"
+#include "shell/flow.h"
 #include "e2e/x11_session.h"
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     const std::vector<char> save = save_file_for(shown_world);
     std::ofstream(session.folder + "/Pellmora2.sav", std::ios::binary)
         .write(save.data(), static_cast<std::streamsize>(save.size()));
-    bool taken = wait_for_window(session, "Pellmora 2 v1.02", 20000);
+    bool taken = wait_for_window(session, game_title, 20000);
     if (taken) {
         pause_ms(500);
         taken = press_keys(session, {"l"}, 30);

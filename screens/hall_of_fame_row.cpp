@@ -55,8 +55,9 @@ static void put_dots(RowCursor& row, int count)
     for (int i = 0; i < count; ++i) put(row, '.');
 }
 
-// A count right-aligned in its six cells with dots before it; a larger one
-// shows as all nines, which never understates it.
+// A count right-aligned in its six cells with dots before it. A larger one
+// shows as all nines, the most the cells hold: its last six digits would
+// read as some smaller count.
 static void put_count(RowCursor& row, uint32_t value)
 {
     char digits[10];

@@ -9,7 +9,8 @@ void draw_title_screen();
 // The attract mode; returns when a game is to start or the program is to end.
 void title_loop();
 
-// The ending scene and its text; runs inside start_world for worlds above 34.
+// The ending scene and its text; the play loop runs it once the exit of the
+// last world is reached, and game over follows it.
 void run_ending();
 // Rotates the ending's ripple strip one pixel to the left.
 void scroll_ticker();

@@ -7,6 +7,8 @@
 
 // The game's name and version: the window caption, and what --version prints.
 constexpr const char* game_title = "Pellmora 2 v1.02";
+// The window's icon caption, the name a desktop shows for the minimised window.
+constexpr const char* game_icon_title = "Pellmora2";
 
 // The whole program: start-up, title and play, shutdown. Returns the exit code.
 int run_program();

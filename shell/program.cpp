@@ -22,7 +22,7 @@ bool start_up()
         std::exit(1);
     }
 
-    if (!platform.open_display(game_title, "Pellmora2")) {
+    if (!platform.open_display(game_title, game_icon_title)) {
         std::fprintf(stderr, "Failed to open screen!\n");
         return false;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "module_build.h"
+#include "tools/music/module_build.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/music_modules.h"
-#include "module_timing.h"
+#include "tools/music/module_timing.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "report_thresholds.h"
-#include "song_facts.h"
-#include "sound_measure.h"
-#include "soundtrack_report.h"
+#include "tools/music/report_thresholds.h"
+#include "tools/music/song_facts.h"
+#include "tools/music/sound_measure.h"
+#include "tools/music/soundtrack_report.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "assets/worlds.h"
 #include "shell/base/default_hall_of_fame.h"
 #include "shell/base/hall_of_fame_entry.h"
 
@@ -51,7 +52,7 @@ struct GameState {
     uint32_t total_pushes = 0;  // pushes of every world started in this game
 
     // Current world
-    std::array<const char*, 35> world_table{};  // entry n is world n's string; entry 0 unused
+    std::array<const char*, world_count + 1> world_table{};  // entry n is world n's string; entry 0 unused
     std::array<char, grid_cells> grid{};        // the world's cells, row-major
     uint16_t grid_width = 0;                    // cells per row
     uint16_t grid_height = 0;                   // rows

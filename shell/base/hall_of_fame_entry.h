@@ -12,7 +12,7 @@ struct HallOfFameEntry {
     uint32_t moves = 0;           // total moves of the game
     std::array<char, 12> name{};  // NUL-terminated inside the field, at most 11 characters
 };
-static_assert(sizeof(HallOfFameEntry) == 24, "the save file stores the record as it lies in memory");
+static_assert(sizeof(HallOfFameEntry) == 24, "a record is the 24 bytes of its fields, with no padding");
 
 // Builds a record at compile time from a name shorter than the field.
 constexpr HallOfFameEntry hall_of_fame_entry(uint16_t world, uint32_t pushes, uint32_t moves, const char* name)

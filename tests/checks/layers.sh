@@ -15,7 +15,7 @@ shell/base          assets
 gfx                 shell/base assets
 music               shell/base assets
 shell/input         music shell/base
-shell/save          shell/base
+shell/save          shell/base assets
 world               gfx music shell/base assets
 screens             gfx music shell/input shell/save shell/base assets
 shell               world screens gfx music shell/input shell/save shell/base assets

@@ -15,11 +15,11 @@
 
 #include "assets/music_modules.h"
 #include "harness/harness.h"
-#include "module_build.h"
+#include "tools/music/module_build.h"
 #include "platform/desktop/desktop.h"
 #include "music/music.h"
 #include "shell/base/game_state.h"
-#include "sound_compare.h"
+#include "tools/music/sound_compare.h"
 
 namespace {
 

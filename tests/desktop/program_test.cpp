@@ -48,8 +48,8 @@ TEST_F(ProgramTest, ARunThatIsClosedAtOnceLeavesAFreshSaveFileAndCode0)
     char* title = nullptr;
     char* icon = nullptr;
     SDL_WM_GetCaption(&title, &icon);
-    EXPECT_STREQ(title, "Pellmora 2 v1.02");
-    EXPECT_STREQ(icon, "Pellmora2");
+    EXPECT_STREQ(title, game_title);
+    EXPECT_STREQ(icon, game_icon_title);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 
     // The world table was filled, and the file holds world 1, windowed, and the built-in table.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/base/default_hall_of_fame.h"
+#include "shell/flow.h"
 #include "assets/palette.h"
 #include "e2e/x11_session.h"
 #include "harness/solutions.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* caption = "Pellmora 2 v1.02";
+constexpr const char* caption = game_title;
 constexpr int start_timeout_ms = 20000;
 constexpr int exit_timeout_ms = 20000;
 // Moves are typed about as fast as the game plays them (a push takes 240 ms):
@@ -145,7 +146,7 @@ TEST_F(EndToEnd, TheWindowHasItsCaptionsAndEscapeOnTheTitleLeavesAFreshSaveFile)
 {
     start();
     EXPECT_EQ(window_caption(session), caption);
-    EXPECT_EQ(icon_caption(session), "Pellmora2");
+    EXPECT_EQ(icon_caption(session), game_icon_title);
     // The title shows its blue sign plate once drawn.
     EXPECT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 5000))
         << "expected the title screen's sign in palette colour 15";

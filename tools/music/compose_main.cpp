@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "module_build.h"
+#include "assets/music_slots.h"
+#include "tools/music/module_build.h"
 
 namespace {
 
-constexpr int soundtrack_songs = 18;
+constexpr int soundtrack_songs = music_slot_count;
 
 int usage()
 {
@@ -82,7 +83,7 @@ std::string cpp_source(const std::vector<std::string>& paths, const std::vector<
         }
         out += "\n};\n";
     }
-    out += "\n}  // namespace\n\nconst std::array<std::span<const uint8_t>, 18> music_modules{\n";
+    out += "\n}  // namespace\n\nconst std::array<std::span<const uint8_t>, music_slot_count> music_modules{\n";
     for (std::size_t m = 0; m < modules.size(); ++m) {
         out += "    std::span<const uint8_t>(module_" + std::to_string(m) + "),\n";
     }

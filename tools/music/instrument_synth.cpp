@@ -1,7 +1,7 @@
 // Instrument samples: band-limited single-cycle waves with their attack and
 // decay baked in and a one-cycle sustain loop, and one-shot drums made from
 // pitch sweeps and filtered noise.
-#include "instrument_synth.h"
+#include "tools/music/instrument_synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "song.h"
+#include "tools/music/song.h"
 
 struct SampleData {
     std::vector<int8_t> bytes;  // an even number of signed 8-bit samples

@@ -8,7 +8,7 @@
 // waiting and no conversion to the 44.1 kHz stereo device that the SDL 1.2
 // layer would open (which cost more than the mixing itself). The samples are
 // the ones the game's mixer makes.
-#include "mixer_render.h"
+#include "tools/music/mixer_render.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

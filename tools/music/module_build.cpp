@@ -1,10 +1,10 @@
 // Writes the song's patterns, order and synthesised samples as an "M.K."
 // module, with the jump that loops the tune without a gap.
-#include "module_build.h"
+#include "tools/music/module_build.h"
 
 #include <map>
 
-#include "instrument_synth.h"
+#include "tools/music/instrument_synth.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "song.h"
+#include "tools/music/song.h"
 
 // Builds the module of `song`: title, 31 sample headers, the order table,
 // "M.K.", the patterns and the synthesised samples. The order ends with one

@@ -1,5 +1,5 @@
 // Muting channels and instruments inside a module's bytes.
-#include "module_stems.h"
+#include "tools/music/module_stems.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Plays a module's rows without sound, counting ticks, to find its loop.
-#include "module_timing.h"
+#include "tools/music/module_timing.h"
 
 #include <algorithm>
 #include <map>

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "mixer_render.h"
-#include "module_build.h"
-#include "module_timing.h"
-#include "report_run.h"
-#include "sound_compare.h"
+#include "tools/music/mixer_render.h"
+#include "tools/music/module_build.h"
+#include "tools/music/module_timing.h"
+#include "tools/music/report_run.h"
+#include "tools/music/sound_compare.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Measuring the tunes: each is rendered once whole and once for each of its
 // channels and parts alone, in worker processes (the mixer plays one tune at a
 // time in a process), which send back only the figures.
-#include "report_run.h"
+#include "tools/music/report_run.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +18,13 @@
 #include <thread>
 #include <type_traits>
 
-#include "mixer_render.h"
-#include "module_build.h"
-#include "module_stems.h"
-#include "module_timing.h"
-#include "report_thresholds.h"
-#include "song_facts.h"
-#include "soundtrack_report.h"
+#include "tools/music/mixer_render.h"
+#include "tools/music/module_build.h"
+#include "tools/music/module_stems.h"
+#include "tools/music/module_timing.h"
+#include "tools/music/report_thresholds.h"
+#include "tools/music/song_facts.h"
+#include "tools/music/soundtrack_report.h"
 
 // A worker sends its figures as the bytes of the record.
 static_assert(std::is_trivially_copyable_v<TuneSound>);

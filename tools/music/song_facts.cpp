@@ -1,5 +1,5 @@
 // Reading a song's patterns in play order, and the words for its sounds.
-#include "song_facts.h"
+#include "tools/music/song_facts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "song.h"
+#include "tools/music/song.h"
 
 using InstrumentSet = std::array<bool, max_instruments + 1>;  // indexed 1..31
 

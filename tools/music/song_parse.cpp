@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "song.h"
+#include "tools/music/song.h"
 
 namespace {
 

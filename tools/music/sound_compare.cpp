@@ -1,5 +1,5 @@
 // Comparing stretches of mixed sound.
-#include "sound_compare.h"
+#include "tools/music/sound_compare.h"
 
 #include <algorithm>
 #include <cmath>

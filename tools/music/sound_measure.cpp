@@ -1,5 +1,5 @@
 // Loudness through libebur128, spectra through a plain radix-2 FFT.
-#include "sound_measure.h"
+#include "tools/music/sound_measure.h"
 
 #include <ebur128.h>
 
@@ -8,7 +8,7 @@
 #include <complex>
 #include <limits>
 
-#include "mixer_render.h"
+#include "tools/music/mixer_render.h"
 
 namespace {
 

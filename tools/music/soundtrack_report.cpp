@@ -1,5 +1,5 @@
 // The report's reading of a song, its rules and its tables.
-#include "soundtrack_report.h"
+#include "tools/music/soundtrack_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,9 @@
 #include <limits>
 #include <map>
 
-#include "report_thresholds.h"
-#include "song_facts.h"
+#include "assets/music_slots.h"
+#include "tools/music/report_thresholds.h"
+#include "tools/music/song_facts.h"
 
 namespace {
 
@@ -86,9 +87,9 @@ std::string joined(const std::vector<std::string>& texts, const char* between)
 
 TuneRole role_of_slot(int slot)
 {
-    if (slot == 0) return TuneRole::title;
-    if (slot == 15) return TuneRole::ending;
-    if (slot >= 16) return TuneRole::game_over;
+    if (slot == title_music) return TuneRole::title;
+    if (slot == ending_music) return TuneRole::ending;
+    if (slot >= first_game_over_music) return TuneRole::game_over;
     return TuneRole::world;
 }
 
@@ -336,13 +337,13 @@ std::vector<Failure> set_failures(const std::vector<Tune>& tunes)
     }
     const SetFigures figures = set_figures(ready);
     if (figures.quoted_notes >= 0 && figures.quoted_notes < min_quoted_notes) {
-        failures.push_back({15, "the ending quotes no phrase of the title: the longest run of notes they share is " +
+        failures.push_back({ending_music, "the ending quotes no phrase of the title: the longest run of notes they share is " +
                                     std::to_string(figures.quoted_notes) + ", under " +
                                     std::to_string(min_quoted_notes)});
     }
     std::set<int> slots;
     for (const Tune& tune : tunes) slots.insert(tune.facts.slot);
-    if (ready.size() == tunes.size() && slots.size() == 18) {
+    if (ready.size() == tunes.size() && slots.size() == music_slot_count) {
         auto count = [&](int found, int least, const char* what) {
             if (found < least) {
                 failures.push_back(

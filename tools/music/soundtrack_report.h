@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "song.h"
-#include "sound_measure.h"
+#include "tools/music/song.h"
+#include "tools/music/sound_measure.h"
 
 enum class TuneRole { title, world, ending, game_over };
 TuneRole role_of_slot(int slot);

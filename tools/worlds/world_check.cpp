@@ -70,7 +70,7 @@ std::vector<std::string> check_world(const WorldFile& world)
     const std::string name = "world " + std::to_string(world.number);
     auto report = [&](const std::string& rule) { broken.push_back(name + ": " + rule); };
 
-    if (world.number < 1 || world.number > world_total) {
+    if (world.number < 1 || world.number > world_count) {
         report("the file name " + world.path + " does not give a world number from 1 to 34 (world_NN.txt)");
         return broken;
     }

@@ -4,15 +4,15 @@
 
 #include <array>
 
+#include "assets/worlds.h"
+
 struct WorldShape {
     int width, height;
     int b, f, i, y, h, x;  // counts of "B", "F", "I", "Y", "H" and "X"
 };
 
-constexpr int world_total = 34;
-
 // Entry n - 1 is world n.
-constexpr std::array<WorldShape, world_total> world_shapes = {{
+constexpr std::array<WorldShape, world_count> world_shapes = {{
     {6, 6, 2, 0, 0, 0, 0, 1},      {5, 5, 0, 3, 0, 0, 0, 1},     {7, 6, 4, 4, 0, 0, 0, 1},
     {8, 5, 3, 3, 0, 0, 0, 1},      {10, 7, 3, 4, 2, 0, 3, 1},    {6, 8, 5, 2, 0, 0, 4, 1},
     {10, 10, 0, 0, 5, 3, 15, 1},   {10, 10, 2, 1, 0, 0, 3, 1},   {7, 11, 5, 4, 0, 0, 23, 1},

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, readPalettedPng, serve } from './site.mjs';
 
-const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const siteFolder = path.resolve(process.argv[2] || path.join(top, 'build-web', 'site'));
 const patience = 20000;  // ms for anything the game does by itself
 

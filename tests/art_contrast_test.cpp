@@ -1,7 +1,8 @@
 // What a player must tell apart at a glance, measured on the compiled art:
 // every box and sliding box against every wall style and against the floor,
 // the hole against the floor, the filled holes against the boxes, the walls
-// against the floor, and the logo's bands and outline.
+// against the floor (their mean, their every edge pixel, and a wall one cell
+// thick in a real world), and the logo's bands and outline.
 //
 // Two tiles side by side meet along one line of pixels each; the mean
 // colour of the one line is held against the mean colour of the other. They
@@ -20,6 +21,7 @@
 
 #include "assets/art.h"
 #include "assets/palette.h"
+#include "assets/worlds.h"
 
 namespace {
 
@@ -160,18 +162,56 @@ std::vector<uint8_t> edge_line(int tile, Side side)
     return line;
 }
 
+// Two colours read as apart when their luminance ratio is at least 1.5 : 1
+// or their CIEDE2000 difference at least 20. Empty when they do, otherwise
+// the figures.
+std::string alike(const Rgb& p, const Rgb& q)
+{
+    const double ratio = luminance_ratio(luminance(p), luminance(q));
+    const double delta = difference(p, q);
+    if (ratio >= 1.5 || delta >= 20) return "";
+    return "luminance ratio " + std::to_string(ratio) + ", CIEDE2000 " + std::to_string(delta);
+}
+
 // Tile `a` with tile `b` beside it on `side`: a's line on that side against
 // the line of b that touches it. Empty when they read as apart, otherwise
 // the figures.
 std::string where_alike(int a, int b, Side side)
 {
-    const Rgb mine = mean_colour(edge_line(a, side)), theirs = mean_colour(edge_line(b, opposite(side)));
-    const double ratio = luminance_ratio(luminance(mine), luminance(theirs));
-    const double delta = difference(mine, theirs);
-    if (ratio >= 1.5 || delta >= 20) return "";
+    const std::string figures = alike(mean_colour(edge_line(a, side)), mean_colour(edge_line(b, opposite(side))));
+    if (figures.empty()) return "";
     return "tile " + std::to_string(a) + " with tile " + std::to_string(b) + " on its " +
-           side_names[static_cast<int>(side)] + ": luminance ratio " + std::to_string(ratio) + ", CIEDE2000 " +
-           std::to_string(delta);
+           side_names[static_cast<int>(side)] + ": " + figures;
+}
+
+// Every pixel of a tile, row by row.
+std::vector<uint8_t> all_pixels(int tile)
+{
+    std::vector<uint8_t> pixels;
+    for (int row = 0; row < tile_size; ++row)
+        for (int column = 0; column < tile_size; ++column)
+            pixels.push_back(tile_image(tile)[row * tile_sheet_width + column]);
+    return pixels;
+}
+
+// The pixels of a wall style that could be taken for the floor beside it:
+// with a side, each pixel of the wall's outermost line there against the
+// floor's line that touches it; without, every pixel of the wall against
+// the floor's mean colour.
+std::vector<std::string> floor_like_pixels(int style, const Side* side)
+{
+    const int wall = tile_wall + style;
+    const std::vector<uint8_t> pixels = side ? edge_line(wall, *side) : all_pixels(wall);
+    const Rgb floor = mean_colour(side ? edge_line(tile_floor, opposite(*side)) : all_pixels(tile_floor));
+    std::vector<std::string> found;
+    for (size_t k = 0; k < pixels.size(); ++k) {
+        const std::string figures = alike(colour_of(pixels[k]), floor);
+        if (figures.empty()) continue;
+        const std::string where = side ? std::string(side_names[static_cast<int>(*side)]) + " edge, " : "";
+        found.push_back("wall style " + std::to_string(style) + ", " + where + "pixel " + std::to_string(k) + ": " +
+                        figures);
+    }
+    return found;
 }
 
 constexpr std::array<int, 4> pushables{tile_box_b, tile_box_f, tile_slider_i, tile_slider_y};
@@ -179,9 +219,7 @@ constexpr std::array<int, 4> pushables{tile_box_b, tile_box_f, tile_slider_i, ti
 double mean_luminance(int tile)
 {
     double sum = 0;
-    for (int row = 0; row < tile_size; ++row)
-        for (int column = 0; column < tile_size; ++column)
-            sum += luminance(colour_of(tile_image(tile)[row * tile_sheet_width + column]));
+    for (const uint8_t index : all_pixels(tile)) sum += luminance(colour_of(index));
     return sum / (tile_size * tile_size);
 }
 
@@ -226,6 +264,36 @@ TEST(ArtContrast, HolesStandOutFromTheFloorAndFilledHolesFromTheBoxes)
         for (const int filled : {tile_filled_b, tile_filled_f, tile_filled_slider})
             for (const int box : pushables) EXPECT_EQ(where_alike(filled, box, side), "");
     }
+}
+
+// Walls end against the floor in a line of their own: every pixel of the
+// outermost line on each side of every style, not only the line's mean,
+// stands apart from the floor it touches.
+TEST(ArtContrast, EveryWallEdgePixelStandsApartFromTheFloor)
+{
+    for (int style = 0; style < 10; ++style)
+        for (const Side side : sides) EXPECT_EQ(floor_like_pixels(style, &side), std::vector<std::string>{});
+}
+
+// A wall one cell thick, with floor on both sides, must read as wall and
+// not as a patterned strip of floor: world 16 has such walls, and in styles
+// 2, 6 and 8 (those that once took the floor's colour for their mortar) no
+// pixel of the wall may be taken for the floor.
+TEST(ArtContrast, OneCellThickWallReadsAsWallInWorld16)
+{
+    const char* world = world_strings[world_count - 16];
+    const int width = world[0] - 32, height = world[1] - 32;
+    const auto cell = [&](int row, int column) {
+        return row < 0 || column < 0 || row >= height || column >= width ? ' ' : world[2 + row * width + column];
+    };
+    const auto open = [](char c) { return c != '@' && c != ' '; };
+    int thin = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            thin += cell(row, column) == '@' && ((open(cell(row, column - 1)) && open(cell(row, column + 1))) ||
+                                                 (open(cell(row - 1, column)) && open(cell(row + 1, column))));
+    ASSERT_GT(thin, 0) << "world 16 has no wall one cell thick";
+    for (const int style : {2, 6, 8}) EXPECT_EQ(floor_like_pixels(style, nullptr), std::vector<std::string>{});
 }
 
 TEST(ArtContrast, WallsAreWellLighterThanTheFloor)

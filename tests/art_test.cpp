@@ -206,18 +206,49 @@ TEST(Art, SinkingFramesGoDeeperIntoTheFloor)
     }
 }
 
+// Walking and pushing right show the left-facing frames mirrored, but for
+// the hair's highlight (ochre, index 3), which stays on the top left: with
+// it taken for plain hair, each right frame is its left frame mirrored.
 TEST(Art, MirroredDirectionsFaceTheOtherWay)
 {
-    // Walking and pushing right show the left-facing frames mirrored.
+    constexpr uint8_t hair = 2, hair_lit = 3;
+    const auto plain = [](uint8_t p) { return p == hair_lit ? hair : p; };
     for (const int set : {walk_frames, push_frames})
         for (int k = 0; k < 3; ++k) {
             const Frame left = frame(set + k), right = frame(set + 3 + k);
             for (int row = 0; row < 16; ++row)
                 for (int column = 0; column < 16; ++column)
-                    ASSERT_EQ(right[static_cast<size_t>(row * 16 + column)],
-                              left[static_cast<size_t>(row * 16 + 15 - column)]);
+                    ASSERT_EQ(plain(right[static_cast<size_t>(row * 16 + column)]),
+                              plain(left[static_cast<size_t>(row * 16 + 15 - column)]))
+                        << "frame " << set + 3 + k << ", row " << row << ", column " << column;
             EXPECT_NE(left, right);
         }
+}
+
+// Light falls from the top left in every frame and every view: the hair's
+// highlight lies in the top four rows of the figure and left of the hair's
+// middle, never at the nape or on the right.
+TEST(Art, HairIsLitFromTheTopLeftInEveryFrame)
+{
+    constexpr uint8_t hair = 2, hair_lit = 3;
+    for (int f = 0; f < sprite_frame_count; ++f) {
+        const Frame image = frame(f);
+        int top = 0;
+        while (top < 16 && row_empty(image, top)) ++top;
+        int left = 16, right = -1;
+        for (int row = top; row < std::min(top + 4, 16); ++row)
+            for (int column = 0; column < 16; ++column) {
+                const uint8_t p = image[static_cast<size_t>(row * 16 + column)];
+                if (p != hair && p != hair_lit) continue;
+                left = std::min(left, column);
+                right = std::max(right, column);
+            }
+        for (int i = 0; i < 256; ++i) {
+            if (image[static_cast<size_t>(i)] != hair_lit) continue;
+            EXPECT_LT(i / 16, top + 4) << "frame " << f << ": a highlight low on the figure, row " << i / 16;
+            EXPECT_LT(2 * (i % 16), left + right) << "frame " << f << ": a highlight right of the hair's middle";
+        }
+    }
 }
 
 TEST(Art, TilesKeepTheRolesTheScenesRelyOn)
@@ -277,54 +308,63 @@ TEST(Art, EarthTileJoinsWithoutASeam)
     EXPECT_LE(differing(0, 15, 0, 0, false), most_inside_rows);
 }
 
-// The slanted exit signs are the upright word in italics: every row of it
-// is the upright row moved sideways, by at most one pixel more than the row
-// below, by three pixels in all from the baseline to the top, one way on
-// style 1 and the other way on style 2.
-TEST(Art, SlantedExitSignsLeanTheUprightWord)
+// The three exit signs read as EXIT: between the same bars, the yellow
+// word is four letters, each one piece (no stroke broken by the slant) and
+// none touching another or the cell's sides. The slanted ones lean: the
+// word's top row stands right of its bottom row on style 1 and left of it
+// on style 2, while the upright word stands straight.
+TEST(Art, ExitSignsReadAsFourWholeLettersAndTheSlantedOnesLean)
 {
-    const auto row_of = [](int tile, int row) {
-        std::vector<uint8_t> pixels;
-        for (int column = 0; column < 16; ++column) pixels.push_back(tile_pixel(tile, column, row));
-        return pixels;
-    };
-    // How far a row of the upright word is moved (right positive) to give `row`; 99 if by no shift.
-    const auto shift_of = [&](int tile, int row) {
-        const std::vector<uint8_t> upright = row_of(tile_exit, row), slanted = row_of(tile, row);
-        for (int shift = -4; shift <= 4; ++shift) {
-            bool same = true;
-            for (int column = 0; column < 16 && same; ++column) {
-                const int from = column - shift;
-                same = slanted[static_cast<size_t>(column)] ==
-                       (from >= 0 && from < 16 ? upright[static_cast<size_t>(from)] : 0);
+    constexpr uint8_t yellow = 6;
+    const auto letters = [](int tile) {
+        std::array<int, 256> piece{};
+        int count = 0;
+        for (int start = 0; start < 256; ++start) {
+            if (tile_pixel(tile, start % 16, start / 16) != yellow || piece[static_cast<size_t>(start)] != 0) continue;
+            ++count;
+            std::vector<int> stack{start};
+            piece[static_cast<size_t>(start)] = count;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = at % 16 + dx, y = at / 16 + dy;
+                        if (x < 0 || y < 0 || x > 15 || y > 15 || tile_pixel(tile, x, y) != yellow ||
+                            piece[static_cast<size_t>(y * 16 + x)] != 0)
+                            continue;
+                        piece[static_cast<size_t>(y * 16 + x)] = count;
+                        stack.push_back(y * 16 + x);
+                    }
             }
-            if (same) return shift;
         }
-        return 99;
+        return count;
     };
-    int first_row = -1, last_row = -1;  // the rows the word's letters stand on
-    for (int row = 0; row < 16; ++row) {
-        const std::vector<uint8_t> pixels = row_of(tile_exit, row);
-        if (std::count(pixels.begin(), pixels.end(), uint8_t{6}) == 0) continue;  // no yellow letter here
-        if (first_row < 0) first_row = row;
-        last_row = row;
-    }
+    const auto first_column = [](int tile, int row) {
+        for (int column = 0; column < 16; ++column)
+            if (tile_pixel(tile, column, row) == yellow) return column;
+        return -1;
+    };
+    int first_row = -1, last_row = -1;  // the rows the upright word stands on
+    for (int row = 0; row < 16; ++row)
+        if (first_column(tile_exit, row) >= 0) {
+            if (first_row < 0) first_row = row;
+            last_row = row;
+        }
     ASSERT_GE(last_row - first_row, 6);
-    for (const auto& [style, lean] : {std::pair{1, 1}, std::pair{2, -1}}) {
+    for (const auto& [style, lean] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, -1}}) {
         const int tile = tile_exit + style;
-        for (int row = 0; row < 16; ++row)
+        EXPECT_EQ(letters(tile), 4) << "style " << style;
+        for (int row = 0; row < 16; ++row) {
+            EXPECT_NE(tile_pixel(tile, 0, row), yellow) << "style " << style << ", row " << row;
+            EXPECT_NE(tile_pixel(tile, 15, row), yellow) << "style " << style << ", row " << row;
             if (row < first_row || row > last_row) {
-                EXPECT_EQ(row_of(tile, row), row_of(tile_exit, row)) << "row " << row;
+                for (int column = 0; column < 16; ++column)
+                    EXPECT_EQ(tile_pixel(tile, column, row), tile_pixel(tile_exit, column, row)) << "row " << row;
             }
-        int previous = shift_of(tile, last_row);
-        for (int row = last_row - 1; row >= first_row; --row) {
-            const int shift = shift_of(tile, row);
-            ASSERT_NE(shift, 99) << "style " << style << ", row " << row << " is not the upright row moved";
-            EXPECT_TRUE(lean * (shift - previous) == 0 || lean * (shift - previous) == 1)
-                << "style " << style << ", row " << row;
-            previous = shift;
         }
-        EXPECT_EQ(lean * (shift_of(tile, first_row) - shift_of(tile, last_row)), 3) << "style " << style;
+        const int shift = first_column(tile, first_row) - first_column(tile, last_row);
+        EXPECT_EQ(shift > 0 ? 1 : shift < 0 ? -1 : 0, lean) << "style " << style;
     }
 }
 
@@ -380,6 +420,29 @@ TEST(Art, FontLookalikesArePixelsApart)
     EXPECT_GE(distance(ze, e), 3);
     EXPECT_GE(distance(small_ze, small_e), 3);
     EXPECT_GE(distance('I', 'l'), 3);
+    // Й (201) from А (192) and Ё (168) from Е (197) by more than their
+    // marks, D from O and g from q by more than a corner or the tail's end.
+    for (const auto& [a, b] :
+         {std::pair{201, 192}, std::pair{168, 197}, std::pair{int{'D'}, int{'O'}}, std::pair{int{'g'}, int{'q'}}})
+        EXPECT_GE(distance(a, b), 6) << "glyphs " << a << " and " << b;
+    // The marks over Й, Ё, й and ё stand apart: no ink of the top two rows
+    // joins, even at a corner, the ink that reaches the baseline.
+    for (const int code : {201, 168, 233, 184}) {
+        const uint8_t* g = glyph(static_cast<uint8_t>(code));
+        unsigned body = g[6];  // grown upwards from the baseline, row by row
+        for (int row = 5; row >= 0; --row) {
+            unsigned reached = 0;
+            for (int column = 0; column < 8; ++column) {
+                const unsigned bit = 0x80u >> column;
+                const unsigned near = bit | (bit << 1) | (bit >> 1);
+                if ((g[row] & bit) && (body & near)) reached |= bit;
+            }
+            // spread along the row to the ink that touches what was reached
+            for (int k = 0; k < 8; ++k) reached |= g[row] & ((reached << 1) | (reached >> 1));
+            EXPECT_FALSE(row < 2 && reached != 0) << "glyph " << code << ": the mark touches the letter";
+            body = reached;
+        }
+    }
 }
 
 TEST(Art, FontCoversEveryCodeWithItsOwnGlyph)

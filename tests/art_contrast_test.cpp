@@ -296,6 +296,17 @@ TEST(ArtContrast, OneCellThickWallReadsAsWallInWorld16)
     for (const int style : {2, 6, 8}) EXPECT_EQ(floor_like_pixels(style, nullptr), std::vector<std::string>{});
 }
 
+// The ending's tower, in any wall style, stands beside the moat: no style
+// takes the water's own blue, so no part of the tower runs into the water.
+TEST(ArtContrast, NoWallStyleTakesTheWatersBlue)
+{
+    const uint8_t water = tile_image(tile_water)[15 * tile_sheet_width];
+    for (int style = 0; style < 10; ++style) {
+        const std::vector<uint8_t> pixels = all_pixels(tile_wall + style);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), water), 0) << "wall style " << style;
+    }
+}
+
 TEST(ArtContrast, WallsAreWellLighterThanTheFloor)
 {
     const double floor = mean_luminance(tile_floor);

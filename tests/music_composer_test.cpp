@@ -125,7 +125,11 @@ TEST(MusicComposer, DamagedSongsAreRejectedNamingFileLineAndFault)
          "bad.song:2: part must be lead, bass, kick, snare, hat or none, found 'melody'"},
         {"title T\ninstrument 01 one sine part=lead\ninstrument 02 two saw part=lead\n" + std::string("pattern a\n") +
              row + "order a\n",
-         "bad.song:3: a song has one lead (part=lead)"},
+         "bad.song:3: a song has one lead sound: instruments with part=lead differ only in volume"},
+        {"title T\ninstrument 01 one saw part=lead\ninstrument 02 two saw volume=30 part=lead\n"
+         "instrument 03 three saw attack=9 part=lead\n" +
+             std::string("pattern a\n") + row + "order a\n",
+         "bad.song:4: a song has one lead sound: instruments with part=lead differ only in volume"},
         {head + row + "section A chorus a\n",
          "bad.song:5: a section is a theme, variation, contrast or link, found 'chorus'"},
         {head + row + "section a theme a\norder a\n", "bad.song:5: section 'a' has the name of a pattern"},

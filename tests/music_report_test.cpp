@@ -110,6 +110,25 @@ TEST(MusicReportMeasures, LongestNearSilenceRunsOnAcrossTheSeam)
     EXPECT_EQ(longest_quiet_seconds(steady, whole(steady)), 0.0);
 }
 
+TEST(MusicReportMeasures, TheLoudestStretchRunsOnAcrossTheSeamAndPeaksReadInDecibels)
+{
+    // 30 s of a tone with 8 s at twice the amplitude (+6 dB):
+    // once in the middle, once split between the end and the start.
+    const auto middle =
+        sound(30, [](double t) { return (t >= 10 && t < 18 ? 0.4 : 0.2) * std::sin(2 * pi * 500 * t); });
+    const auto split = sound(30, [](double t) { return (t < 4 || t >= 26 ? 0.4 : 0.2) * std::sin(2 * pi * 500 * t); });
+    const auto loud = sound(8, sine(500, 0.4));
+    const double loud_lufs = loudness(loud, {whole(loud)});
+    EXPECT_NEAR(loudest_stretch(middle, whole(middle), 8), loud_lufs, 0.2);
+    EXPECT_NEAR(loudest_stretch(split, whole(split), 8), loud_lufs, 0.2);
+    // A longer stretch takes in as much of the quieter tone and reads 2 dB lower.
+    EXPECT_NEAR(loudest_stretch(middle, whole(middle), 16), loud_lufs - 10 * std::log10(1 / 0.625), 0.2);
+
+    EXPECT_NEAR(peak_headroom_db(loud, whole(loud)), 20 * std::log10(128 / 51.0), 0.1);  // 0.4 of 127 is 51
+    const std::vector<uint8_t> silence(22050, 128);
+    EXPECT_EQ(peak_headroom_db(silence, whole(silence)), std::numeric_limits<double>::infinity());
+}
+
 TEST(MusicReportFacts, NotesPitchesPartsAndSections)
 {
     const Song song = parsed(
@@ -166,6 +185,55 @@ TEST(MusicReportFacts, NotesPitchesPartsAndSections)
     EXPECT_EQ(facts.main_group, 0);
 }
 
+TEST(MusicReportFacts, KeyMetreAndTheLeadsNewBars)
+{
+    // Bars of 16 rows: the first bar, the same a fourth up (a repeat), a new
+    // rhythm, then the first again an octave down (a repeat); the bass plays
+    // alongside and counts for nothing; the intro before the loop is not in
+    // the pass.
+    const std::string patterns =
+        "instrument 01 lead square part=lead\n"
+        "instrument 02 bass saw part=bass\n"
+        "pattern intro\n"
+        "00 | C-2 01 ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "pattern a\n"
+        "00 | C-2 01 ... | C-1 02 ... | --- .. ... | --- .. ...\n"
+        "04 | E-2 .. ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "16 | F-2 01 ... | D-1 02 ... | --- .. ... | --- .. ...\n"
+        "20 | A-2 .. ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "32 | C-2 01 ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "38 | E-2 .. ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "48 | C-1 01 ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "52 | E-1 .. ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "section A theme a\n"
+        "order intro A A\n"
+        "loop A\n";
+    const Song song = parsed("title Bars\nkey F# dorian\n" + patterns);
+    EXPECT_EQ(key_name(song), "F# dorian");
+    EXPECT_EQ(bar_rows(song), 16);
+    const LeadBars bars = lead_bars(song);
+    EXPECT_EQ(bars.bars, 8);
+    EXPECT_EQ(bars.fresh, 2);
+    EXPECT_EQ(lead_positions(song), (std::vector<int>{1, 2}));
+
+    // In 2/4 a bar is 8 rows: the lead is silent in every second one, and the
+    // two halves of the bar above are told apart as their own bars.
+    const Song two = parsed("title Bars\nkey Bb major\nmetre 2/4\n" + patterns);
+    EXPECT_EQ(bar_rows(two), 8);
+    EXPECT_EQ(lead_bars(two).bars, 8);
+    // A shuffle at speed 8 counts three rows a beat.
+    EXPECT_EQ(bar_rows(parsed("title Bars\nspeed 8\nmetre 6/8\n" + patterns)), 9);
+    EXPECT_EQ(key_name(parsed("title Bars\n" + patterns)), "-");
+
+    std::string error;
+    Song bad;
+    for (const char* line :
+         {"key H major", "key D", "key D blue", "key Dx minor", "metre 4", "metre 1/4", "metre 3/2", "metre 13/8"}) {
+        EXPECT_FALSE(parse_song(std::string("title Bad\n") + line + "\n" + patterns, "bad.song", bad, error)) << line;
+        EXPECT_EQ(error.rfind("bad.song:2: expected: ", 0), 0u) << error;
+    }
+}
+
 TEST(MusicReportFacts, MelodiesShareAPhraseInAnyKey)
 {
     const std::vector<int> title{60, 62, 64, 65, 67, 65, 64, 62, 60};
@@ -206,6 +274,16 @@ Tune sound_world_tune(int slot)
     sound.group_loudness[0] = loudness_target_lufs;
     sound.group_loudness[1] = loudness_target_lufs - 5;
     sound.group_loudness[2] = loudness_target_lufs + 1;
+    sound.kick_share = 0.3;
+    sound.loudest_stretch = loudness_target_lufs + 3.5;
+    sound.peak_headroom = 2;
+    sound.lead_alone = loudness_target_lufs - 2;
+    sound.accompaniment = {-std::numeric_limits<double>::infinity(), loudness_target_lufs - 6, loudness_target_lufs - 8,
+                           -std::numeric_limits<double>::infinity()};
+    facts.key = "key of slot " + std::to_string(slot);
+    facts.key_tonic = slot % 12;  // tunes 12 slots apart share a key, 12 beats a minute apart
+    facts.lead_bars = 40;
+    facts.fresh_lead_bars = 16;
     // A spectrum of its own: one band stands out by slot.
     sound.bands.fill(-30);
     sound.bands[slot % band_count] = 0;
@@ -237,8 +315,11 @@ TEST(MusicReportRules, EachRuleOfATuneNamesWhatItBreaks)
          "has no variation of its main theme (a section with a new pattern) in its pass"},
         {[](Tune& t) { t.sound.group_loudness[1] = loudness_target_lufs - 3.9; },
          "its sections stay within 3.9 LU of the main section, none 4 LU quieter or louder"},
-        {[](Tune& t) { t.sound.loudness = loudness_target_lufs + 1.6; },
-         "loudness -16.4 LUFS, outside -18.0 +/- 1.5 LU"},
+        {[](Tune& t) {
+             t.sound.loudness = loudness_target_lufs + 1.6;
+             t.sound.loudest_stretch = t.sound.loudness + 3;
+         },
+         "loudness -18.4 LUFS, outside -20.0 +/- 1.5 LU"},
         {[](Tune& t) { t.sound.bass_share = 0.14; }, "its bass has 14% of its energy above 150 Hz, under 15%"},
         {[](Tune& t) { t.facts.has_bass = false; }, "plays no bass (part=bass)"},
         {[](Tune& t) { t.facts.low_notes = {"instrument 03 (bass) plays C1 at 32 Hz"}; },
@@ -246,6 +327,14 @@ TEST(MusicReportRules, EachRuleOfATuneNamesWhatItBreaks)
         {[](Tune& t) { t.sound.drums = t.sound.loudness - 12.1; }, "its drums sit 12.1 LU under the mix, more than 12"},
         {[](Tune& t) { t.facts.has_drums = false; }, "plays no drums"},
         {[](Tune& t) { t.sound.longest_quiet = 0.6; }, "falls near-silent for 0.60 s, over 0.4 s"},
+        {[](Tune& t) { t.facts.key_tonic = -1; }, "names no key (key <tonic> <mode>)"},
+        {[](Tune& t) { t.sound.kick_share = 0.14; }, "its kick has 14% of its energy above 150 Hz, under 15%"},
+        {[](Tune& t) { t.sound.loudest_stretch = t.sound.loudness + 2.9; },
+         "its loudest 8 s stand 2.9 LU above the whole, under 3"},
+        {[](Tune& t) { t.sound.peak_headroom = 0.9; }, "peaks 0.9 dB under full scale, under 1.0"},
+        {[](Tune& t) { t.sound.accompaniment[2] = t.sound.lead_alone - 2.9; },
+         "its lead stands 2.9 LU above channel 3 where it plays, under 3"},
+        {[](Tune& t) { t.facts.fresh_lead_bars = 13; }, "32% of its lead bars are new (13 of 40), under 35%"},
     };
     for (const Case& c : cases) {
         Tune tune = sound_world_tune(3);
@@ -253,15 +342,33 @@ TEST(MusicReportRules, EachRuleOfATuneNamesWhatItBreaks)
         EXPECT_EQ(rules_broken(tune), std::vector<std::string>{c.rule});
     }
 
-    // Game-over tunes need 30 s, neither a form nor drums; the ending 60 s.
+    // Game-over tunes need 30 s, neither a form nor drums nor a climax; the
+    // ending 60 s and a climax, but no form, so its lead may repeat itself.
     Tune lament = sound_world_tune(16);
     lament.facts.groups = {SectionGroup{"sigh", false, SectionRole::link, {0}, 1, {0}}};
     lament.facts.has_drums = false;
+    lament.sound.kick_share = -1;
     lament.sound.pass_seconds = 30;
+    lament.sound.loudest_stretch = lament.sound.loudness;
+    lament.facts.fresh_lead_bars = 0;
     EXPECT_EQ(rules_broken(lament), std::vector<std::string>{});
     Tune ending = sound_world_tune(15);
     ending.sound.pass_seconds = 59;
-    EXPECT_EQ(rules_broken(ending), std::vector<std::string>{"plays 59.0 s before it repeats, under 60 s"});
+    ending.sound.loudest_stretch = ending.sound.loudness + 1;
+    ending.facts.fresh_lead_bars = 0;
+    EXPECT_EQ(rules_broken(ending),
+              (std::vector<std::string>{"plays 59.0 s before it repeats, under 60 s",
+                                        "its loudest 8 s stand 1.0 LU above the whole, under 3"}));
+    // Only the rules of the third composition are marked as such; a lead
+    // with nothing else pitched beside it stands clear.
+    Tune alone = sound_world_tune(3);
+    alone.sound.accompaniment.fill(-std::numeric_limits<double>::infinity());
+    alone.sound.peak_headroom = 0.5;
+    alone.sound.pass_seconds = 80;
+    const std::vector<Failure> failures = tune_failures(alone);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_FALSE(failures[0].third_pass);
+    EXPECT_TRUE(failures[1].third_pass);
 }
 
 TEST(MusicReportRules, TheSetIsJudgedAmongTheTunesNotPending)
@@ -301,6 +408,36 @@ TEST(MusicReportRules, TheSetIsJudgedAmongTheTunesNotPending)
     // speed 8 counts three rows a beat.
     tunes[4].facts.speed = 8;
     EXPECT_EQ(set_rules()[0], "02 and 04 sound alike: their spectra are 0.0 dB apart, under 2.0");
+}
+
+TEST(MusicReportRules, NoTwoTunesShareKeyModeAndPace)
+{
+    std::vector<Tune> tunes;
+    for (int slot = 0; slot < 18; ++slot) {
+        tunes.push_back(sound_world_tune(slot));
+        tunes.back().facts.hats = {std::to_string(slot)};
+        tunes.back().facts.kick_snare = std::to_string(slot);
+        tunes.back().facts.lead_median = slot % 2 == 0 ? 50 : 70;
+    }
+    tunes[0].facts.melody = tunes[15].facts.melody = {60, 62, 64, 65, 67, 69};
+    tunes[0].facts.key = "D major";  // slots 0 and 12 share a key
+    auto key_rules = [&] {
+        std::vector<std::string> rules;
+        for (const Failure& failure : set_failures(tunes)) {
+            if (failure.third_pass) rules.push_back(failure.rule);
+        }
+        return rules;
+    };
+    // 100 and 112 beats a minute are 12% apart; 100 and 109, 9%.
+    EXPECT_EQ(key_rules(), std::vector<std::string>{});
+    tunes[12].facts.tempo = 109;
+    EXPECT_EQ(key_rules(),
+              std::vector<std::string>{"00 and 12 are both in D major at 100 and 109 beats a minute, under 10% apart"});
+    tunes[12].facts.mode = static_cast<int>(Mode::dorian);
+    EXPECT_EQ(key_rules(), std::vector<std::string>{});
+    tunes[12].facts.mode = 0;
+    tunes[12].third_pending = true;
+    EXPECT_EQ(key_rules(), std::vector<std::string>{});
 }
 
 // The whole report through the mixer on a small song: the bass, a sine that

@@ -97,6 +97,8 @@ TuneSound measure_tune(const Input& input, const TuneFacts& facts)
     sound.loudness = loudness(mix, {pass});
     sound.bands = band_levels(mix, pass);
     sound.longest_quiet = longest_quiet_seconds(mix, pass);
+    sound.loudest_stretch = loudest_stretch(mix, pass, climax_seconds);
+    sound.peak_headroom = peak_headroom_db(mix, {0, frames});
     for (std::size_t g = 0; g < facts.groups.size(); ++g) {
         std::vector<Stretch> stretches;
         for (const int position : facts.groups[g].positions) {
@@ -137,6 +139,45 @@ TuneSound measure_tune(const Input& input, const TuneFacts& facts)
     if (facts.has_bass) {
         const std::vector<uint8_t> bass = part_alone(instruments_of(input.song, Part::bass));
         sound.bass_share = bass.empty() ? 0 : share_above(bass, pass, bass_split_hz);
+    }
+    const InstrumentSet kick = instruments_of(input.song, Part::kick);
+    bool kick_played = false;
+    for (int c = 0; c < 4; ++c) {
+        for (int number = 1; number <= max_instruments; ++number) kick_played |= kick[number] && by_channel[c][number];
+    }
+    if (kick_played) {
+        const std::vector<uint8_t> alone = part_alone(kick);
+        sound.kick_share = alone.empty() ? 0 : share_above(alone, pass, kick_split_hz);
+    }
+
+    // The lead alone and each channel's other pitched notes, where the lead plays.
+    std::vector<Stretch> lead_stretches;
+    for (const int position : lead_positions(input.song)) {
+        const int64_t start = timing.position_frames[position];
+        const int64_t end = timing.position_frames[position + 1];
+        if (start >= 0 && end > start) {
+            lead_stretches.emplace_back(static_cast<std::size_t>(start),
+                                        std::min(static_cast<std::size_t>(end), frames));
+        }
+    }
+    const InstrumentSet lead = instruments_of(input.song, Part::lead);
+    const InstrumentSet drums = drum_instruments(input.song);
+    sound.accompaniment.fill(-std::numeric_limits<double>::infinity());
+    sound.lead_alone = -std::numeric_limits<double>::infinity();
+    if (!lead_stretches.empty()) {
+        const std::vector<uint8_t> lead_render = part_alone(lead);
+        sound.lead_alone = lead_render.empty() ? sound.lead_alone : loudness(lead_render, lead_stretches);
+        for (int c = 0; c < 4; ++c) {
+            InstrumentSet others{};
+            bool any = false;
+            for (int number = 1; number <= max_instruments; ++number) {
+                others[number] = by_channel[c][number] && !lead[number] && !drums[number];
+                any |= others[number];
+            }
+            if (!any) continue;
+            const std::vector<uint8_t> rest = render(keep_instruments(keep_channel(input.module, c), others), frames);
+            if (!rest.empty()) sound.accompaniment[c] = loudness(rest, lead_stretches);
+        }
     }
     sound.measured = true;
     return sound;
@@ -236,6 +277,7 @@ int run_report(const std::vector<std::string>& paths, const std::string& ready, 
     std::set<int> waiting = slots_in(pending_recomposition);
     waiting.merge(slots_in(pending));
     const std::set<int> made_ready = slots_in(ready);
+    const std::set<int> third_waiting = slots_in(pending_third_pass);
     std::vector<Input> inputs(paths.size());
     std::vector<Tune> tunes(paths.size());
     std::set<int> slots;
@@ -252,6 +294,7 @@ int run_report(const std::vector<std::string>& paths, const std::string& ready, 
             return 1;
         }
         tunes[i].pending = waiting.count(slot) != 0 && made_ready.count(slot) == 0;
+        tunes[i].third_pending = third_waiting.count(slot) != 0 && made_ready.count(slot) == 0;
     }
     if (!measure_all(inputs, tunes)) return 1;
     return print_report(tunes) == 0 ? 0 : 1;

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
-// Loudness: every tune within the tolerance of one target, the median
-// integrated loudness of the eighteen tunes before the second pass, rounded.
-constexpr double loudness_target_lufs = -18;
+// Loudness: every tune within the tolerance of one target: the median
+// integrated loudness of the eighteen tunes before the second pass, rounded
+// (-18), moved down 2 LU to make room for a climax under the peak headroom.
+constexpr double loudness_target_lufs = -20;
 constexpr double loudness_tolerance_lu = 1.5;
 
 // Form: seconds a tune plays before its order repeats, by role.
@@ -50,3 +51,29 @@ constexpr int register_high_above_midi = 84;  // C6
 // pending). When a tune is recomposed, its slot leaves this list; the
 // finished soundtrack has it empty.
 constexpr std::string_view pending_recomposition = "";
+
+// The third composition: what a player hears over an hour.
+// The kick alone: at least this share of its energy above the split, so the
+// beat is heard on small speakers and not only the hats.
+constexpr double kick_split_hz = 150;
+constexpr double min_kick_share_above_split = 0.15;
+// A climax in the title, each world tune and the ending: a stretch this long
+// this far above the tune's integrated loudness.
+constexpr double climax_seconds = 8;
+constexpr double min_climax_lu = 3;
+// The highest sample of a tune at least this far under full scale (dB).
+constexpr double min_peak_headroom_db = 1;
+// The lead at least this far above each other channel's pitched notes where
+// it plays (LU).
+constexpr double min_lead_margin_lu = 3;
+// In the title and the world tunes, at least this share of the lead's bars
+// repeat no earlier bar of the pass (in any key).
+constexpr double min_fresh_lead_bars = 0.35;
+// No two tunes in the same key and mode closer in tempo than this (a share
+// of the slower).
+constexpr double min_tempo_apart = 0.10;
+
+// Tunes whose third composition is still to come, by slot: the rules above
+// are shown for them but do not count, and the key rule of the set passes
+// them by. Every other rule still counts for them.
+constexpr std::string_view pending_third_pass = "04,06,08,12";

@@ -25,6 +25,9 @@ enum class Wave { sine, triangle, saw, square, pulse, organ, kick, snare, hat };
 // kind unless told otherwise; a pitched "tick" can be a hat).
 enum class Part { none, lead, bass, kick, snare, hat };
 
+// The modes a key line can name.
+enum class Mode { major, minor, dorian, phrygian, lydian, mixolydian };
+
 // What a section of the order is to the tune's form.
 enum class SectionRole { theme, variation, contrast, link };
 
@@ -81,10 +84,14 @@ struct Section {
 };
 
 struct Song {
-    std::string path;                                                   // for messages
-    std::string title;                                                  // at most 20 characters
-    int speed = default_speed;                                          // ticks a row
-    int tempo = default_tempo;                                          // beats a minute (four rows a beat at speed 6)
+    std::string path;           // for messages
+    std::string title;          // at most 20 characters
+    int speed = default_speed;  // ticks a row
+    int tempo = default_tempo;  // beats a minute (four rows a beat at speed 6)
+    int key_tonic = -1;         // 0 = C .. 11 = B; -1 when no key line
+    Mode mode = Mode::major;
+    int metre_beats = 4;                                                // beats a bar
+    int metre_unit = 4;                                                 // the note that counts a beat: 4 or 8
     std::array<InstrumentSettings, max_instruments + 1> instruments{};  // 1..31
     std::array<bool, max_instruments + 1> defined{};
     std::vector<Pattern> patterns;
@@ -97,6 +104,10 @@ struct Song {
     std::vector<int> order_section;
     std::vector<int> order_entry;
 };
+
+// Rows a bar by the metre line: a quarter note is four rows, three in a
+// shuffle at speed 8.
+int bar_rows(const Song& song);
 
 // ProTracker periods of C-1 .. B-3 (finetune 0).
 constexpr std::array<uint16_t, 36> note_periods{

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -173,4 +174,58 @@ int shared_notes(const std::vector<int>& a, const std::vector<int>& b)
         std::swap(previous, here);
     }
     return longest + 1;
+}
+
+LeadBars lead_bars(const Song& song)
+{
+    const InstrumentSet lead = instruments_of(song, Part::lead);
+    const int rows_a_bar = bar_rows(song);
+    // Each bar as its notes: a row in the bar, then the step from its first note.
+    std::map<int, std::vector<std::pair<int, int>>> bars;
+    std::array<int, song_channels> current{};
+    int counted = 0;  // rows of the pass played so far
+    for (std::size_t position = 0; position < song.order.size(); ++position) {
+        const bool in_pass = static_cast<int>(position) >= song.loop;
+        for (const Row& row : song.patterns[song.order[position]].rows) {
+            bool breaks = false;
+            for (int channel = 0; channel < song_channels; ++channel) {
+                const Cell& cell = row[channel];
+                if (cell.instrument != 0) current[channel] = cell.instrument;
+                if (in_pass && cell.period != 0 && current[channel] != 0 && lead[current[channel]]) {
+                    const int midi = midi_note(heard_hz(song.instruments[current[channel]], cell.period));
+                    auto& bar = bars[counted / rows_a_bar];
+                    bar.emplace_back(counted % rows_a_bar, bar.empty() ? midi : midi - bar.front().second);
+                }
+                if (cell.effect == 0xD) breaks = true;
+            }
+            if (in_pass) ++counted;
+            if (breaks) break;
+        }
+    }
+    LeadBars result;
+    std::set<std::vector<std::pair<int, int>>> heard;
+    for (auto& [number, notes] : bars) {
+        notes.front().second = 0;  // the first note is the bar's own key
+        ++result.bars;
+        if (heard.insert(notes).second) ++result.fresh;
+    }
+    return result;
+}
+
+std::vector<int> lead_positions(const Song& song)
+{
+    const InstrumentSet lead = instruments_of(song, Part::lead);
+    std::set<int> positions;
+    for (const NotePlayed& note : notes_played(song)) {
+        if (note.position >= song.loop && lead[note.instrument]) positions.insert(note.position);
+    }
+    return {positions.begin(), positions.end()};
+}
+
+std::string key_name(const Song& song)
+{
+    static constexpr const char* tonics[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    static constexpr const char* modes[] = {"major", "minor", "dorian", "phrygian", "lydian", "mixolydian"};
+    if (song.key_tonic < 0) return "-";
+    return std::string(tonics[song.key_tonic]) + " " + modes[static_cast<int>(song.mode)];
 }

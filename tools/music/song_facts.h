@@ -51,6 +51,22 @@ std::string drum_sound(const Song& song, int instrument, const std::vector<NoteP
 // The lead's notes in play order as notes heard, a repeated note once.
 std::vector<int> lead_melody(const Song& song, const std::vector<NotePlayed>& notes);
 
+// The lead's bars in a pass (from the loop position on, bars counted by the
+// metre line from there): `bars` that start at least one lead note, and of
+// them the `fresh` ones, whose notes (their rows in the bar and their steps
+// from the bar's first note) no earlier bar of the pass has, in any key.
+struct LeadBars {
+    int bars = 0;
+    int fresh = 0;
+};
+LeadBars lead_bars(const Song& song);
+
+// The positions of the pass (order positions) where the lead starts a note.
+std::vector<int> lead_positions(const Song& song);
+
+// The key line in words, "D major"; "-" without one.
+std::string key_name(const Song& song);
+
 // The most notes in a row that two melodies share, in any key: one more than
 // the longest run of the same intervals in both.
 int shared_notes(const std::vector<int>& a, const std::vector<int>& b);

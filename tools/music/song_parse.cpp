@@ -97,6 +97,20 @@ constexpr std::string_view wave_names[] = {"sine",  "triangle", "saw",   "square
                                            "organ", "kick",     "snare", "hat"};
 constexpr std::string_view part_names[] = {"none", "lead", "bass", "kick", "snare", "hat"};
 constexpr std::string_view role_names[] = {"theme", "variation", "contrast", "link"};
+constexpr std::string_view mode_names[] = {"major", "minor", "dorian", "phrygian", "lydian", "mixolydian"};
+
+// A key's tonic: a letter A to G, then a sharp or a flat; -1 for anything else.
+int tonic_of(std::string_view name)
+{
+    static constexpr int letters[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (name.empty() || name.size() > 2 || name[0] < 'A' || name[0] > 'G') return -1;
+    int tonic = letters[name[0] - 'A'];
+    if (name.size() == 2) {
+        if (name[1] != '#' && name[1] != 'b') return -1;
+        tonic += name[1] == '#' ? 1 : -1;
+    }
+    return (tonic + 12) % 12;
+}
 
 bool is_drum(Wave wave)
 {
@@ -354,6 +368,32 @@ bool parse_line(Parser& p, std::string_view raw)
         (speed ? p.song.speed : p.song.tempo) = value;
         return true;
     }
+    if (keyword == "key") {
+        const auto mode = words.size() == 3 ? std::find(std::begin(mode_names), std::end(mode_names), words[2])
+                                            : std::end(mode_names);
+        const int tonic = words.size() == 3 ? tonic_of(words[1]) : -1;
+        if (tonic < 0 || mode == std::end(mode_names)) {
+            return p.fail(
+                "expected: key <tonic such as D, F# or Bb> <major, minor, dorian, phrygian, lydian or "
+                "mixolydian>");
+        }
+        p.song.key_tonic = tonic;
+        p.song.mode = static_cast<Mode>(mode - std::begin(mode_names));
+        return true;
+    }
+    if (keyword == "metre") {
+        const std::string_view metre = words.size() == 2 ? words[1] : std::string_view{};
+        const std::size_t slash = metre.find('/');
+        int beats = 0;
+        int unit = 0;
+        if (slash == std::string_view::npos || !parse_int(metre.substr(0, slash), beats) ||
+            !parse_int(metre.substr(slash + 1), unit) || beats < 2 || beats > 12 || (unit != 4 && unit != 8)) {
+            return p.fail("expected: metre <2 to 12 beats>/<4 or 8>, such as 3/4 or 6/8");
+        }
+        p.song.metre_beats = beats;
+        p.song.metre_unit = unit;
+        return true;
+    }
     if (keyword == "instrument") return parse_instrument(p, words);
     if (keyword == "pattern") {
         if (words.size() != 2 || !is_name(words[1])) return p.fail("expected: pattern <name>");
@@ -478,12 +518,19 @@ bool check_song(Parser& p)
         }
         p.song.loop = found->second;
     }
-    int leads = 0;
+    // One lead sound: a second lead instrument is the same sound at another
+    // volume (a louder copy for a climax), so the lead stays one voice.
+    const InstrumentSettings* lead = nullptr;
     for (int number = 1; number <= max_instruments; ++number) {
         if (!p.song.defined[number] || p.song.instruments[number].part != Part::lead) continue;
-        if (++leads > 1) {
-            p.line = p.song.instruments[number].line;
-            return p.fail("a song has one lead (part=lead)");
+        const InstrumentSettings& here = p.song.instruments[number];
+        if (lead == nullptr) {
+            lead = &here;
+        } else if (here.wave != lead->wave || here.cycle != lead->cycle || here.harmonics != lead->harmonics ||
+                   here.width != lead->width || here.attack_ms != lead->attack_ms || here.decay_ms != lead->decay_ms ||
+                   here.sustain != lead->sustain || here.finetune != lead->finetune) {
+            p.line = here.line;
+            return p.fail("a song has one lead sound: instruments with part=lead differ only in volume");
         }
     }
     if (p.song.loop >= static_cast<int>(p.song.order.size())) {
@@ -504,6 +551,12 @@ uint16_t period_of_note(std::string_view name)
         if (name.substr(0, 2) == names[i]) return note_periods[(name[2] - '1') * 12 + i];
     }
     return 0;
+}
+
+int bar_rows(const Song& song)
+{
+    const int quarter = song.speed == 8 ? 3 : 4;
+    return song.metre_beats * quarter * 4 / song.metre_unit;
 }
 
 bool parse_song(std::string_view text, const std::string& path, Song& song, std::string& error)

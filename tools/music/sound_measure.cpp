@@ -203,3 +203,55 @@ double longest_quiet_seconds(std::span<const uint8_t> samples, Stretch pass)
     }
     return static_cast<double>(longest * block) / mixer_rate;
 }
+
+double loudest_stretch(std::span<const uint8_t> samples, Stretch pass, double seconds)
+{
+    constexpr std::size_t hop = mixer_rate / 10;
+    constexpr std::size_t block_hops = 4;  // a block is 400 ms
+    const auto [first, last] = pass;
+    const std::size_t hops = (last - first) / hop;
+    const auto window_hops = static_cast<std::size_t>(std::lround(seconds * 10));
+    if (hops < block_hops || window_hops < block_hops) return -std::numeric_limits<double>::infinity();
+    ebur128_state* state = ebur128_init(1, mixer_rate, EBUR128_MODE_M);
+    if (state == nullptr) return -std::numeric_limits<double>::infinity();
+    // Block energies, the pass played on past its end into its start far
+    // enough for the last stretch.
+    std::vector<double> energy;
+    std::vector<float> chunk(hop);
+    for (std::size_t h = 0; h < hops + window_hops; ++h) {
+        for (std::size_t i = 0; i < hop; ++i)
+            chunk[i] = static_cast<float>(value_of(samples[first + ((h % hops) * hop + i)]));
+        ebur128_add_frames_float(state, chunk.data(), hop);
+        double momentary = 0;
+        if (h + 1 >= block_hops && ebur128_loudness_momentary(state, &momentary) == EBUR128_SUCCESS)
+            energy.push_back(std::isfinite(momentary) ? std::pow(10.0, (momentary + 0.691) / 10) : 0.0);
+    }
+    ebur128_destroy(&state);
+    // energy[b] is the block that starts b hops into the pass.
+    const double absolute_gate = std::pow(10.0, (-70 + 0.691) / 10);
+    const std::size_t blocks_a_window = window_hops - block_hops + 1;
+    double loudest = -std::numeric_limits<double>::infinity();
+    for (std::size_t start = 0; start < hops && start + blocks_a_window <= energy.size(); ++start) {
+        double sum = 0;
+        int count = 0;
+        for (std::size_t b = start; b < start + blocks_a_window; ++b) {
+            if (energy[b] > absolute_gate) sum += energy[b], ++count;
+        }
+        if (count == 0) continue;
+        const double relative_gate = sum / count * std::pow(10.0, -1.0);  // 10 LU under
+        double gated = 0;
+        int kept = 0;
+        for (std::size_t b = start; b < start + blocks_a_window; ++b) {
+            if (energy[b] > absolute_gate && energy[b] > relative_gate) gated += energy[b], ++kept;
+        }
+        loudest = std::max(loudest, -0.691 + 10 * std::log10(gated / kept));
+    }
+    return loudest;
+}
+
+double peak_headroom_db(std::span<const uint8_t> samples, Stretch stretch)
+{
+    int peak = 0;
+    for (std::size_t i = stretch.first; i < stretch.second; ++i) peak = std::max(peak, std::abs(samples[i] - 128));
+    return peak == 0 ? std::numeric_limits<double>::infinity() : -20 * std::log10(peak / 128.0);
+}

@@ -44,3 +44,11 @@ double share_above(std::span<const uint8_t> samples, Stretch stretch, double hz)
 // the pass running on into its start as the tune loops.
 constexpr double quiet_under_db = 20;
 double longest_quiet_seconds(std::span<const uint8_t> samples, Stretch pass);
+
+// The loudest stretch of `seconds` in a pass, in LUFS: the 400 ms blocks of
+// each stretch (a tenth of a second apart) gated as for integrated loudness,
+// the stretch running on across the seam into the pass's start.
+double loudest_stretch(std::span<const uint8_t> samples, Stretch pass, double seconds);
+
+// How far the highest sample of the stretch stays under full scale, in dB.
+double peak_headroom_db(std::span<const uint8_t> samples, Stretch stretch);

@@ -76,6 +76,11 @@ std::string tempo_text(const TuneFacts& facts)
     return text;
 }
 
+double fresh_percent(const TuneFacts& facts)
+{
+    return facts.lead_bars == 0 ? 0.0 : 100.0 * facts.fresh_lead_bars / facts.lead_bars;
+}
+
 std::string joined(const std::vector<std::string>& texts, const char* between)
 {
     std::string out;
@@ -143,6 +148,12 @@ bool tune_facts(const Song& song, int slot, std::size_t module_bytes, TuneFacts&
         facts.lead_median = lead_notes[lead_notes.size() / 2];
     }
     facts.melody = lead_melody(song, notes);
+    facts.key = key_name(song);
+    facts.key_tonic = song.key_tonic;
+    facts.mode = static_cast<int>(song.mode);
+    const LeadBars bars = lead_bars(song);
+    facts.lead_bars = bars.bars;
+    facts.fresh_lead_bars = bars.fresh;
 
     const auto parts = parts_of(song);
     std::vector<std::string> kit;
@@ -265,7 +276,51 @@ std::vector<Failure> tune_failures(const Tune& tune)
     if (sound.longest_quiet > max_quiet_seconds) {
         fail(format("falls near-silent for %.2f s", sound.longest_quiet) + format(", over %.1f s", max_quiet_seconds));
     }
+
+    // The third composition's rules.
+    auto fail_third = [&](const std::string& rule) { failures.push_back({facts.slot, rule, true}); };
+    if (facts.key_tonic < 0) fail_third("names no key (key <tonic> <mode>)");
+    if (sound.kick_share >= 0 && sound.kick_share < min_kick_share_above_split) {
+        fail_third(format("its kick has %.0f%% of its energy above ", 100 * sound.kick_share) +
+                   format("%.0f Hz", kick_split_hz) + format(", under %.0f%%", 100 * min_kick_share_above_split));
+    }
+    if (role != TuneRole::game_over) {
+        const double climax = sound.loudest_stretch - sound.loudness;
+        if (!(climax >= min_climax_lu)) {
+            fail_third(format("its loudest %.0f s stand ", climax_seconds) + format("%.1f LU above the whole", climax) +
+                       format(", under %.0f", min_climax_lu));
+        }
+    }
+    if (sound.peak_headroom < min_peak_headroom_db) {
+        fail_third(format("peaks %.1f dB under full scale", sound.peak_headroom) +
+                   format(", under %.1f", min_peak_headroom_db));
+    }
+    int channel = -1;
+    const double margin = lead_margin(sound, channel);
+    if (margin < min_lead_margin_lu) {
+        fail_third(format("its lead stands %.1f LU above ", margin) + "channel " + std::to_string(channel + 1) +
+                   format(" where it plays, under %.0f", min_lead_margin_lu));
+    }
+    if (has_form(role) && facts.fresh_lead_bars < min_fresh_lead_bars * facts.lead_bars) {
+        fail_third(format("%.0f%% of its lead bars are new", fresh_percent(facts)) + " (" +
+                   std::to_string(facts.fresh_lead_bars) + " of " + std::to_string(facts.lead_bars) + ")" +
+                   format(", under %.0f%%", 100 * min_fresh_lead_bars));
+    }
     return failures;
+}
+
+double lead_margin(const TuneSound& sound, int& channel)
+{
+    channel = -1;
+    double loudest = -std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 4; ++c) {
+        if (sound.accompaniment[c] > loudest) {
+            loudest = sound.accompaniment[c];
+            channel = c;
+        }
+    }
+    if (channel < 0) return std::numeric_limits<double>::infinity();
+    return sound.lead_alone - loudest;
 }
 
 int nearest_tune(const std::vector<Tune>& tunes, std::size_t index, double& distance)
@@ -335,6 +390,25 @@ std::vector<Failure> set_failures(const std::vector<Tune>& tunes)
             }
         }
     }
+    // Key, mode and pace: among the tunes held to the third composition's rules.
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        for (std::size_t j = i + 1; j < ready.size(); ++j) {
+            const TuneFacts& a = ready[i]->facts;
+            const TuneFacts& b = ready[j]->facts;
+            if (ready[i]->third_pending || ready[j]->third_pending || a.key_tonic < 0 || a.key_tonic != b.key_tonic ||
+                a.mode != b.mode)
+                continue;
+            const double faster = std::max(a.tempo, b.tempo);
+            const double slower = std::min(a.tempo, b.tempo);
+            if (faster < slower * (1 + min_tempo_apart)) {
+                failures.push_back({a.slot,
+                                    slot_name(a.slot) + " and " + slot_name(b.slot) + " are both in " + a.key + " at " +
+                                        std::to_string(a.tempo) + " and " + std::to_string(b.tempo) +
+                                        format(" beats a minute, under %.0f%% apart", 100 * min_tempo_apart),
+                                    true});
+            }
+        }
+    }
     const SetFigures figures = set_figures(ready);
     if (figures.quoted_notes >= 0 && figures.quoted_notes < min_quoted_notes) {
         failures.push_back({ending_music, "the ending quotes no phrase of the title: the longest run of notes they share is " +
@@ -382,7 +456,12 @@ int print_report(const std::vector<Tune>& tunes)
         if (tune.pending) pending += " " + slot_name(tune.facts.slot);
         else ready.push_back(&tune);
     }
-    std::printf(" Pending recomposition:%s.\n\n", pending.empty() ? " none" : pending.c_str());
+    std::printf(" Pending recomposition:%s.", pending.empty() ? " none" : pending.c_str());
+    std::string third;
+    for (const Tune& tune : tunes) {
+        if (tune.third_pending) third += " " + slot_name(tune.facts.slot);
+    }
+    std::printf(" Third pass pending:%s.\n\n", third.empty() ? " none" : third.c_str());
 
     std::printf(
         "| Tune | Pass | Loudness | Sections, LU from the main | Channels 1-4, LU from the mix | Drums, LU | "
@@ -434,6 +513,30 @@ int print_report(const std::vector<Tune>& tunes)
                     lead_register(facts).c_str(), facts.hats.empty() ? "none" : joined(facts.hats, "; ").c_str(),
                     facts.kick_snare.c_str(), static_cast<double>(facts.module_bytes) / 1024);
     }
+    std::printf(
+        "\n| Tune | Key | Beats a minute | Kick over %.0f Hz | Loudest %.0f s, LU over the whole | "
+        "Peak headroom | Lead over the loudest other channel | New lead bars |\n",
+        kick_split_hz, climax_seconds);
+    std::printf("|---|---|---:|---:|---:|---:|---|---:|\n");
+    for (const Tune& tune : tunes) {
+        const TuneFacts& facts = tune.facts;
+        const TuneSound& sound = tune.sound;
+        int channel = -1;
+        const double margin = lead_margin(sound, channel);
+        const std::string lead =
+            channel < 0 ? "-" : format("%+.1f LU", margin) + " (channel " + std::to_string(channel + 1) + ")";
+        const std::string fresh = has_form(role_of_slot(facts.slot))
+                                      ? format("%.0f%%", fresh_percent(facts)) + " (" +
+                                            std::to_string(facts.fresh_lead_bars) + " of " +
+                                            std::to_string(facts.lead_bars) + ")"
+                                      : "-";
+        std::printf("| %s | %s | %d | %s | %s | %.1f dB | %s | %s |\n", slot_name(facts.slot).c_str(),
+                    facts.key.c_str(), facts.tempo,
+                    sound.kick_share < 0 ? "-" : format("%.0f%%", 100 * sound.kick_share).c_str(),
+                    signed_level(sound.loudest_stretch - sound.loudness).c_str(), sound.peak_headroom, lead.c_str(),
+                    fresh.c_str());
+    }
+
     std::printf("\nModules together: %.1f KB.\n", static_cast<double>(bytes) / 1024);
     print_set_figures("All tunes", all);
     print_set_figures("Tunes not pending", ready);
@@ -443,10 +546,14 @@ int print_report(const std::vector<Tune>& tunes)
     std::printf("\nRules broken:\n");
     for (const Tune& tune : tunes) {
         for (const Failure& failure : tune_failures(tune)) {
-            std::printf("  %s%s: %s\n", slot_name(failure.slot).c_str(), tune.pending ? " (pending)" : "",
+            const bool waits = tune.pending || (failure.third_pass && tune.third_pending);
+            std::printf("  %s%s: %s\n", slot_name(failure.slot).c_str(),
+                        tune.pending ? " (pending)"
+                        : waits      ? " (third pass pending)"
+                                     : "",
                         failure.rule.c_str());
             ++shown;
-            if (!tune.pending) ++counted;
+            if (!waits) ++counted;
         }
     }
     for (const Failure& failure : set_failures(tunes)) {

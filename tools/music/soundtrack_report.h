@@ -47,6 +47,11 @@ struct TuneFacts {
     bool has_bass = false;
     bool has_drums = false;
     std::vector<int> melody;  // the lead's notes
+    std::string key;          // the key line, "D major"; "-" for none
+    int key_tonic = -1;       // as the song has it
+    int mode = 0;
+    int lead_bars = 0;        // bars of the pass where the lead starts a note
+    int fresh_lead_bars = 0;  // of them, the ones that repeat no earlier bar
     std::size_t module_bytes = 0;
 };
 
@@ -62,18 +67,30 @@ struct TuneSound {
     Bands bands{};                                    // of the pass
     std::array<double, max_groups> group_loudness{};  // LUFS, by group
     double longest_quiet = 0;                         // seconds of near-silence, the longest
+    double kick_share = -1;                           // of the kick's energy, above the split; -1 for no kick
+    double loudest_stretch = 0;                       // LUFS of the loudest climax-long stretch
+    double peak_headroom = 0;                         // dB under full scale, the highest sample
+    double lead_alone = 0;                            // LUFS of the lead alone where it plays
+    std::array<double, 4> accompaniment{};            // LUFS of each channel's other pitched notes there
 };
 
 struct Tune {
     TuneFacts facts;
     TuneSound sound;
     bool pending = false;
+    bool third_pending = false;  // the rules of the third composition are shown, not counted
 };
 
 struct Failure {
     int slot = 0;  // the tune that breaks it (the first of a pair)
     std::string rule;
+    bool third_pass = false;  // a rule of the third composition
 };
+
+// How far the lead stands above the loudest other pitched channel where it
+// plays (LU), and that channel (0..3); infinity and -1 when nothing else
+// plays a pitched note there.
+double lead_margin(const TuneSound& sound, int& channel);
 
 // Reads what the song's text tells. Fails with `error` for a song that has
 // more sections in its pass than the report can hold.

@@ -137,13 +137,14 @@ TEST(MusicReportFacts, NotesPitchesPartsAndSections)
         "instrument 02 deep saw cycle=128 part=bass\n"    // two octaves down
         "instrument 03 tick square attack=0 decay=20 sustain=0 part=hat\n"
         "instrument 04 thump kick\n"
+        "instrument 05 louder kick volume=30\n"  // the same sound: named once
         "pattern a\n"
         "00 | C-2 01 ... | C-1 02 ... | C-3 03 ... | C-2 04 ...\n"
         "01 | E-2 .. ... | A-1 .. ... | --- .. ... | --- .. ...\n"  // the channels keep their instruments
         "02 | G-2 .. D00 | --- .. ... | --- .. ... | --- .. ...\n"
         "03 | B-3 01 ... | --- .. ... | --- .. ... | --- .. ...\n"  // after the break: never played
         "pattern b\n"
-        "00 | C-3 01 ... | --- .. ... | --- .. ... | --- .. ...\n"
+        "00 | C-3 01 ... | --- .. ... | --- .. ... | C-2 05 ...\n"
         "section intro link a\n"
         "section main theme b\n"
         "section other contrast a b\n"

@@ -161,7 +161,14 @@ bool tune_facts(const Song& song, int slot, std::size_t module_bytes, TuneFacts&
         if (!drums[number] || played.count(number) == 0) continue;
         (parts[number] == Part::hat ? facts.hats : kit).push_back(drum_sound(song, number, notes));
     }
+    // A louder copy of a drum (a climax's) is the same sound: named once.
     std::sort(kit.begin(), kit.end());
+    kit.erase(std::unique(kit.begin(), kit.end()), kit.end());
+    std::vector<std::string> seen;
+    for (const std::string& hat : facts.hats) {
+        if (std::find(seen.begin(), seen.end(), hat) == seen.end()) seen.push_back(hat);
+    }
+    facts.hats = seen;
     facts.kick_snare = kit.empty() ? "none" : joined(kit, " + ");
 
     // The pass, grouped as the order plays it.

@@ -76,4 +76,4 @@ constexpr double min_tempo_apart = 0.10;
 // Tunes whose third composition is still to come, by slot: the rules above
 // are shown for them but do not count, and the key rule of the set passes
 // them by. Every other rule still counts for them.
-constexpr std::string_view pending_third_pass = "04";
+constexpr std::string_view pending_third_pass = "";

@@ -4,17 +4,21 @@
 //     world_tool solve [--seconds S] [--jobs N] [--memory MB] [--write DIR] <world files...>
 //     world_tool verify [--seconds S] [--jobs N] [--memory MB] --solutions DIR <world files...>
 //     world_tool report [--seconds S] [--jobs N] [--memory MB] --solutions DIR [--output FILE] <world files...>
+//     world_tool replay --record FILE <world files 01 to 34>
 //
 // check reports every broken rule; solve finds the shortest way out of each
 // world (fewest pushes, then moves) or the bound it proved within the budget
 // (per world), and with --write stores each found solution as DIR/world_NN.txt;
 // verify replays the stored solutions and holds them against the solver;
-// report writes the markdown table of all worlds.
+// report writes the markdown table of all worlds; replay plays a game's
+// record again and prints its outcome, as the world Hall of Fame would rank it.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +28,8 @@
 #include "tools/worlds/world_replay.h"
 #include "tools/worlds/world_report.h"
 #include "tools/worlds/world_solver.h"
+#include "world/game_record.h"
+#include "world/record_replay.h"
 
 namespace {
 
@@ -34,6 +40,7 @@ struct Options {
     std::string solutions;
     std::string output;
     std::string write;
+    std::string record;
     std::vector<std::string> files;
 };
 
@@ -44,7 +51,8 @@ int usage()
                  "       world_tool solve [--seconds S] [--jobs N] [--memory MB] [--write DIR] <world files...>\n"
                  "       world_tool verify [--seconds S] [--jobs N] [--memory MB] --solutions DIR <world files...>\n"
                  "       world_tool report [--seconds S] [--jobs N] [--memory MB] --solutions DIR [--output FILE]"
-                 " <world files...>\n");
+                 " <world files...>\n"
+                 "       world_tool replay --record FILE <world files 01 to 34>\n");
     return 2;
 }
 
@@ -56,7 +64,7 @@ bool parse_options(int argc, char** argv, Options& options)
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--seconds" || arg == "--jobs" || arg == "--memory" || arg == "--solutions" || arg == "--output" ||
-            arg == "--write") {
+            arg == "--write" || arg == "--record") {
             const char* v = value();
             if (!v) return false;
             if (arg == "--seconds") options.limits.seconds = std::atof(v);
@@ -64,6 +72,7 @@ bool parse_options(int argc, char** argv, Options& options)
             else if (arg == "--memory") options.limits.memory_bytes = std::size_t(std::atol(v)) << 20;
             else if (arg == "--solutions") options.solutions = v;
             else if (arg == "--output") options.output = v;
+            else if (arg == "--record") options.record = v;
             else options.write = v;
         } else if (arg.rfind("--", 0) == 0) {
             return false;
@@ -266,6 +275,51 @@ int run_report(const Options& options)
     return ok ? 0 : 1;
 }
 
+int run_replay(const Options& options)
+{
+    if (options.record.empty()) return usage();
+    std::vector<WorldFile> worlds;
+    if (!load(options, worlds)) return 1;
+    std::sort(worlds.begin(), worlds.end(), [](const WorldFile& a, const WorldFile& b) { return a.number < b.number; });
+    std::vector<std::string> strings;
+    for (std::size_t i = 0; i < worlds.size(); ++i) {
+        if (worlds[i].number != static_cast<int>(i) + 1) {
+            std::printf("replay: the worlds must be world_01.txt up to the last, each once\n");
+            return 1;
+        }
+        strings.push_back(world_string(worlds[i]));
+    }
+    std::vector<const char*> table;
+    for (const std::string& world : strings) table.push_back(world.c_str());
+
+    std::ifstream in(options.record, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        std::printf("%s: cannot be read\n", options.record.c_str());
+        return 1;
+    }
+    auto record = std::make_unique<GameRecord>();
+    const RecordTextRead read = read_record_text(text, *record);
+    if (read.error != RecordTextError::none) {
+        std::printf("%s: byte %zu: %s\n", options.record.c_str(), read.offset,
+                    std::string(record_text_error_text(read.error)).c_str());
+        return 1;
+    }
+    const ReplaySummary summary = replay_record(*record, table);
+    if (summary.error != ReplayError::none) {
+        const std::string why(replay_error_text(summary.error));
+        const bool at_event = summary.error == ReplayError::unknown_letter ||
+                              summary.error == ReplayError::move_moves_nothing ||
+                              summary.error == ReplayError::event_after_end;
+        if (at_event) std::printf("%s: event %u: %s\n", options.record.c_str(), summary.event + 1, why.c_str());
+        else std::printf("%s: %s\n", options.record.c_str(), why.c_str());
+        return 1;
+    }
+    std::printf("%u events: world %u, %u pushes, %u moves\n", record->count, summary.world, summary.pushes,
+                summary.moves);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -276,5 +330,6 @@ int main(int argc, char** argv)
     if (options.command == "solve") return run_solve(options);
     if (options.command == "verify") return run_verify(options);
     if (options.command == "report") return run_report(options);
+    if (options.command == "replay") return run_replay(options);
     return usage();
 }

@@ -9,7 +9,7 @@
 
 #include "assets/worlds.h"
 #include "harness/solutions.h"
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 #include "world/game_record.h"
 #include "world/record_replay.h"
 

@@ -1,7 +1,7 @@
 // Keeping a game's record while it is played, and its text form.
 #include "world/game_record.h"
 
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 
 uint64_t world_set_hash(std::span<const char* const> worlds)
 {

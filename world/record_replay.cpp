@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/keys.h"
+#include "shell/base/keys.h"
 #include "world/rules.h"
 
 namespace {

@@ -54,7 +54,8 @@ static void tell_game_ended(bool named)
     FinishedGame finished{.world = game.world_number,
                           .pushes = game.total_pushes,
                           .moves = game.total_moves,
-                          .from_saved_world = game.loaded_game != 0};
+                          .from_saved_world = game.loaded_game != 0,
+                          .record = &game.record};
     if (named) finished.name = game.hall_of_fame[0].name;
     listener.game_ended(finished);
 }

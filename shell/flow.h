@@ -22,5 +22,8 @@ void run_game();
 bool play_tick();
 // A retry of the current world, or game over when no life is left to spare.
 void retry_or_game_over();
+// A game begins at game.world_number: from world 1, and not from the saved
+// world, it keeps its record from here; otherwise it keeps none.
+void begin_game_record();
 // Music off, audio and joystick closed, the save file written.
 void shut_down();

@@ -29,6 +29,7 @@ static uint16_t key_chain()
     switch (game.event.sym) {
     case key_l:
         load_saved_game();
+        begin_game_record();
         start_world(game.world_number);
         break;
     case key_s: save_game(); break;
@@ -67,6 +68,15 @@ static uint16_t joystick_direction(uint16_t direction)
     return direction;
 }
 
+void begin_game_record()
+{
+    if (game.loaded_game == 0 && game.world_number == 1) {
+        start_record(game.record, world_set_hash({game.world_table.data() + 1, world_count}));
+    } else {
+        spoil_record(game.record);
+    }
+}
+
 void retry_or_game_over()
 {
     retry_world();
@@ -81,12 +91,14 @@ bool play_tick()
         game.back_to_title = 0;
         if (game.quit_requested != 0) return false;
         game.keep_music = 0;
+        begin_game_record();
         start_world(game.world_number);
     }
 
     if (!wait_and_poll()) return false;
     uint16_t direction = direction_none;
     if (game.event.type == event_key_down) direction = key_chain();
+    const bool gave_up = direction == direction_give_up;
     direction = joystick_direction(direction);
 
     game.sprite_x = game.player_x;
@@ -95,7 +107,12 @@ bool play_tick()
         idle_step();
         return true;
     }
+    const uint16_t row = game.player_row;
+    const uint16_t col = game.player_col;
     if (direction != direction_retry && direction != direction_give_up) move_player(direction);
+    // Kept before what follows the move, so that a game that ends here ends
+    // with its record whole.
+    record_tick(game.record, direction, gave_up, game.player_row != row || game.player_col != col);
     if (game.exit_reached != 0) {
         exit_world();
         // The exit of the last world leads past it: the ending, and then, its

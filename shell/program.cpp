@@ -41,6 +41,7 @@ void run_game()
     if (game.quit_requested == 0) title_loop();
     if (game.quit_requested != 0) return;
     game.keep_music = 0;
+    begin_game_record();
     start_world(game.world_number);
     while (play_tick()) {
     }

@@ -10,7 +10,7 @@
 #include "assets/worlds.h"
 #include "harness/solutions.h"
 #include "shell/base/keys.h"
-#include "world/game_record.h"
+#include "shell/base/game_record.h"
 #include "world/record_replay.h"
 
 namespace {

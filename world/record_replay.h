@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "world/game_record.h"
+#include "shell/base/game_record.h"
 
 // Why a record is not a game.
 enum class ReplayError : uint8_t {

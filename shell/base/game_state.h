@@ -7,6 +7,7 @@
 
 #include "assets/worlds.h"
 #include "shell/base/default_hall_of_fame.h"
+#include "shell/base/game_record.h"
 #include "shell/base/hall_of_fame_entry.h"
 
 // Handles of the media library, kept opaque so that only the platform files
@@ -89,6 +90,9 @@ struct GameState {
 
     // Shared text of every number field; carries no terminator
     std::array<char, 4> number_buffer{'0', '0', '0', '0'};
+
+    // The game's record since it started at world 1, for the world Hall of Fame
+    GameRecord record{};
 };
 
 // The mascot pose that selects no frame.

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/base/game_record.h"
+
 // One drawing operation as the game asked for it, before any clipping: what
 // was drawn and where, never the pixels, so that a record of it outlives a
 // redrawing of the art.
@@ -38,6 +40,9 @@ struct FinishedGame {
     uint32_t moves = 0;
     bool from_saved_world = false;  // a loaded game, which never enters the Hall of Fame
     std::array<char, 12> name{};    // the name typed into the Hall of Fame; empty when none was
+    // Its record (game.record): eligible for the world Hall of Fame when it
+    // started at world 1 and kept every move.
+    const GameRecord* record = nullptr;
 };
 
 struct Listener {

@@ -28,7 +28,7 @@
 #include "tools/worlds/world_replay.h"
 #include "tools/worlds/world_report.h"
 #include "tools/worlds/world_solver.h"
-#include "world/game_record.h"
+#include "shell/base/game_record.h"
 #include "world/record_replay.h"
 
 namespace {

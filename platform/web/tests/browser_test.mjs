@@ -265,7 +265,9 @@ check('a held key walks one move per tick, with the browser\'s repeats dropped',
   });
   let repeats = 0;
   await page.keyboard.down('ArrowRight');
-  while (await gameFact(fact.moves) < 2) {
+  // Until two moves have come of it and the repeats were many, however
+  // slowly a loaded machine draws its frames.
+  while (await gameFact(fact.moves) < 2 || repeats < 5) {
     await frame();
     await page.keyboard.down('ArrowRight');  // the browser's auto-repeat
     repeats++;

@@ -1,5 +1,5 @@
 // Keeping a game's record while it is played, and its text form.
-#include "world/game_record.h"
+#include "shell/base/game_record.h"
 
 #include "shell/base/keys.h"
 

@@ -1,8 +1,11 @@
 // Program entry in the web page: the browser's table of devices, and a
-// listener that keeps a new Hall of Fame entry at once. There are no
-// arguments to read; the game starts at once and the page thanks the player
-// when it ends.
+// listener that keeps a new Hall of Fame entry at once and hands every
+// finished game that may enter the world Hall of Fame to the page. There are
+// no arguments to read; the game starts at once and the page thanks the
+// player when it ends.
 #include <emscripten.h>
+
+#include <array>
 
 #include "platform/frame/frame.h"
 #include "platform/web/web.h"
@@ -11,6 +14,36 @@
 #include "shell/flow.h"
 
 EM_JS(void, page_program_ended, (int status), { PellmoraPlatform.ended(status); });
+EM_JS(void, page_game_ended,
+      (const char* record, int length, const char* name, int world, uint32_t pushes, uint32_t moves), {
+          PellmoraPlatform.gameEnded(UTF8ToString(record, length), UTF8ToString(name), world, pushes >>> 0,
+                                     moves >>> 0);
+      });
+
+// The text of the last finished game's record.
+static std::array<char, record_text_capacity> record_text;
+
+// A game that started at world 1 and kept every move goes to the page,
+// which offers it to the world Hall of Fame. The name is the one typed into
+// the Hall of Fame, or empty; it is in the font's code page, of which the
+// page takes the ASCII ones and asks again for any other.
+static void offer_to_world_table(const FinishedGame& finished)
+{
+    if (finished.from_saved_world || finished.record == nullptr) return;
+    const std::size_t length = write_record_text(*finished.record, record_text);
+    if (length == 0) return;
+    std::array<char, 13> name{};
+    for (std::size_t i = 0; i < finished.name.size() && finished.name[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(finished.name[i]);
+        if (c >= 128) {
+            name.fill('\0');
+            break;
+        }
+        name[i] = finished.name[i];
+    }
+    page_game_ended(record_text.data(), static_cast<int>(length), name.data(), finished.world, finished.pushes,
+                    finished.moves);
+}
 
 constexpr Platform web_platform{
     .start = web_start,
@@ -41,6 +74,7 @@ int main()
 {
     platform = web_platform;
     listener.hall_of_fame_entered = web_keep_hall_of_fame;
+    listener.game_ended = offer_to_world_table;
     const int status = run_program();
     // The game's waits return to the browser, which by now no longer listens
     // for main's return: the page is told directly.

@@ -436,6 +436,14 @@ var PellmoraPlatform = (function () {
       fadeOut();
       if (page.onEnd) page.onEnd(status);
     },
+    // A finished game that may enter the world Hall of Fame: its record,
+    // the name typed into the game's own table (empty when none was) and
+    // what its summary showed.
+    gameEnded: function (record, name, world, pushes, moves) {
+      window.dispatchEvent(new CustomEvent('pellmora-game-ended', {
+        detail: { record: record, name: name, world: world, pushes: pushes, moves: moves },
+      }));
+    },
     music: { play: play, fadeOut: fadeOut, level: level, state: music },
     storage: storage,
     saveFolder: folder,

@@ -14,10 +14,11 @@ namespace {
 std::string database_address;
 
 // The schema, applied under a lock so that instances starting together do
-// not race. The rank of an entry counts the entries above it: those of
-// further worlds from per-world totals (spread over shards, so that sends of
-// one world do not queue on one row), and those of its own world with a lower
-// score, or the same score and an earlier arrival, from the index.
+// not race. The rank of an entry counts the entries above it without counting
+// the table: those of further worlds from per-world totals, those of its own
+// world with a lower score from per-score totals (both spread over shards, so
+// that sends of one world and score do not queue on one row), and those of
+// its own world and score that arrived earlier from the index.
 constexpr const char* schema_sql = R"sql(
 SELECT pg_advisory_xact_lock(7243110024);
 CREATE TABLE IF NOT EXISTS games (
@@ -38,6 +39,13 @@ CREATE TABLE IF NOT EXISTS world_totals (
     entries bigint NOT NULL,
     PRIMARY KEY (world, shard)
 );
+CREATE TABLE IF NOT EXISTS score_totals (
+    world smallint NOT NULL,
+    score bigint NOT NULL,
+    shard smallint NOT NULL,
+    entries bigint NOT NULL,
+    PRIMARY KEY (world, score, shard)
+);
 )sql";
 
 constexpr int total_shards = 16;
@@ -51,9 +59,13 @@ RETURNING id, to_char(arrived AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'))
 constexpr const char* count_sql = R"sql(
 INSERT INTO world_totals (world, shard, entries) VALUES ($1, $2, 1)
 ON CONFLICT (world, shard) DO UPDATE SET entries = world_totals.entries + 1)sql";
+constexpr const char* count_score_sql = R"sql(
+INSERT INTO score_totals (world, score, shard, entries) VALUES ($1, $2, $3, 1)
+ON CONFLICT (world, score, shard) DO UPDATE SET entries = score_totals.entries + 1)sql";
 constexpr const char* rank_sql = R"sql(
 SELECT (SELECT coalesce(sum(entries), 0) FROM world_totals WHERE world > $1)
-     + (SELECT count(*) FROM games WHERE world = $1 AND (score, id) < ($2, $3)) + 1)sql";
+     + (SELECT coalesce(sum(entries), 0) FROM score_totals WHERE world = $1 AND score < $2)
+     + (SELECT count(*) FROM games WHERE world = $1 AND score = $2 AND id < $3) + 1)sql";
 constexpr const char* first_sql = R"sql(
 SELECT id, name, world, pushes, moves, to_char(arrived AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'), score
 FROM games WHERE record_hash = sha256(convert_to($1, 'UTF8')))sql";
@@ -78,6 +90,7 @@ pqxx::connection& this_threads_connection()
         }
         fresh->prepare("insert", insert_sql);
         fresh->prepare("count", count_sql);
+        fresh->prepare("count_score", count_score_sql);
         fresh->prepare("rank", rank_sql);
         fresh->prepare("first", first_sql);
         fresh->prepare("page", page_sql);
@@ -181,6 +194,7 @@ InsertResult insert_game(const std::string& name, const ProvenGame& game)
         result.entry.pushes = game.pushes;
         result.entry.moves = game.moves;
         work.exec_prepared("count", int(game.world), random_shard());
+        work.exec_prepared("count_score", int(game.world), score, random_shard());
         const auto start = std::chrono::steady_clock::now();
         result.entry.rank = rank_of(work, game.world, score, result.entry.id);
         result.rank_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

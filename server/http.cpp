@@ -79,9 +79,9 @@ std::string client_address(const httplib::Request& req)
     return req.remote_addr;
 }
 
-// A refusal before the body is read: the connection is closed after it, as
-// the unread body would otherwise be taken for the next request.
-httplib::Server::HandlerResponse refuse(httplib::Response& res, const ApiError& error)
+// A refusal before the body is read: the connection is closed after the
+// answer, as the unread body would otherwise be taken for the next request.
+httplib::Server::HandlerResponse refuse(const httplib::Request&, httplib::Response& res, const ApiError& error)
 {
     res.set_header("Connection", "close");
     send_error(res, error);
@@ -95,18 +95,18 @@ httplib::Server::HandlerResponse before_routing(const httplib::Request& req, htt
         const int wait = take_request(options_in_use->rate, client_address(req), Clock::now());
         if (wait > 0) {
             res.set_header("Retry-After", std::to_string(wait));
-            return refuse(res, {429, "too_many_requests", "too many requests from this address; try again later"});
+            return refuse(req, res, {429, "too_many_requests", "too many requests from this address; try again later"});
         }
     }
     if (req.has_header("Transfer-Encoding"))
-        return refuse(res, {411, "length_required", "send the body whole, with a Content-Length"});
+        return refuse(req, res, {411, "length_required", "send the body whole, with a Content-Length"});
     if (req.has_header("Content-Length")) {
         const std::string length = req.get_header_value("Content-Length");
         const bool digits =
             !length.empty() && length.size() <= 12 && length.find_first_not_of("0123456789") == std::string::npos;
-        if (!digits) return refuse(res, {400, "bad_request", "the Content-Length is not a number"});
+        if (!digits) return refuse(req, res, {400, "bad_request", "the Content-Length is not a number"});
         if (std::stoull(length) > body_limit)
-            return refuse(res,
+            return refuse(req, res,
                           {413, "too_large", "the body is over the limit of " + std::to_string(body_limit) + " bytes"});
     }
     // A request without a body has arrived whole with its headers; a send's
@@ -277,8 +277,11 @@ int serve(const ServerOptions& options)
         return 1;
     }
     watch_request_deadlines(port, options.request_seconds);
-    server.set_logger(
-        [](const httplib::Request& req, const httplib::Response&) { request_done(req.remote_addr, req.remote_port); });
+    // After each answer: the next request's time starts, and a refused body is not read.
+    server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        request_done(req.remote_addr, req.remote_port);
+        if (res.get_header_value("Connection") == "close") end_connection(req.remote_addr, req.remote_port);
+    });
 
     running_server = &server;
     std::signal(SIGINT, stop_on_signal);

@@ -25,6 +25,7 @@ struct Peer {
     bool answering = false;
 };
 
+int watched_port = 0;
 std::mutex lock;
 std::condition_variable wake;
 bool stopping = false;
@@ -107,6 +108,7 @@ void watch(int port, int seconds)
 
 void watch_request_deadlines(int port, int seconds)
 {
+    watched_port = port;
     stopping = false;
     watcher = std::thread(watch, port, seconds);
 }
@@ -131,4 +133,19 @@ void request_done(const std::string& address, int port)
 {
     std::lock_guard<std::mutex> hold(lock);
     peers[peer_key(address, port)] = Peer{Clock::now(), false};
+}
+
+void end_connection(const std::string& address, int port)
+{
+    const std::string peer = peer_key(address, port);
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd > 2 && connection_peer(fd, watched_port) == peer) {
+            shutdown(fd, SHUT_RDWR);
+            break;
+        }
+    }
+    closedir(dir);
 }

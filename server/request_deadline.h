@@ -16,3 +16,9 @@ void stop_watching_request_deadlines();
 void request_arrived(const std::string& address, int port);
 // Its answer is given: the next request's time starts.
 void request_done(const std::string& address, int port);
+
+// Ends this peer's connection: called once the answer to a request refused
+// before its body was read is written, so that the body is not taken for
+// the next request (the HTTP library keeps a connection open whatever the
+// answer's Connection header says).
+void end_connection(const std::string& address, int port);

@@ -125,14 +125,15 @@ def hostile_requests(port, records):
 
 
 def test_hostile(port, records, cluster):
-    counts = "SELECT (SELECT count(*) FROM games), (SELECT coalesce(sum(entries), 0) FROM world_totals)"
+    counts = ("SELECT (SELECT count(*) FROM games), (SELECT coalesce(sum(entries), 0) FROM world_totals),"
+              " (SELECT coalesce(sum(entries), 0) FROM score_totals)")
     before = harness.sql(cluster, counts)
     for what, data, status, code in hostile_requests(port, records):
         answer = harness.raw_exchange(port, data)
         body = harness.answer_json(answer)
         check(harness.answer_status(answer) == status, "%s: status %d, wanted %d" %
               (what, harness.answer_status(answer), status))
-        check(isinstance(body, dict) and body.get("error") == code, "%s: JSON error %r, wanted %s" % (what, body, code))
+        check(isinstance(body, dict) and body.get("error") == code, "%s: JSON error %r, wanted %s (%r)" % (what, body, code, answer[:400]))
     check(harness.sql(cluster, counts) == before, "nothing stored by hostile requests: %s" % before)
 
 

@@ -71,9 +71,10 @@ def test_kill(binary, cluster, header):
             status, _, body = request(again.port, "POST", "/api/games",
                                       {"name": "Load", "record": harness.world_1_game(header, wasted)})
             check(status in (201, 409), "an unanswered send sent again: %s %s" % (status, body))
-        counts = harness.sql(cluster, "SELECT (SELECT count(*) FROM games), (SELECT sum(entries) FROM world_totals)")
-        entries, totalled = counts.split("|")
-        check(entries == totalled, "every entry counted in the totals once: %s" % counts)
+        counts = harness.sql(cluster, "SELECT (SELECT count(*) FROM games), (SELECT sum(entries) FROM world_totals),"
+                                      " (SELECT sum(entries) FROM score_totals)")
+        entries, by_world, by_score = counts.split("|")
+        check(entries == by_world == by_score, "every entry counted in the totals once: %s" % counts)
         check(harness.sql(cluster, "SELECT count(*) FROM games WHERE score <> 3 * pushes + moves OR record = ''")
               == "0", "no entry half-written")
     finally:

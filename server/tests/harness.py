@@ -116,20 +116,37 @@ def request(port, method, path, body=None, headers=None, timeout=15):
 
 
 def raw_exchange(port, data, timeout=15):
-    """Sends raw bytes and reads the whole answer until the server closes."""
+    """Sends raw bytes and reads the answer meanwhile: a server that refuses
+    a body answers before it is all sent, and closes."""
+    import threading
     with socket.create_connection(("127.0.0.1", port), timeout=timeout) as s:
-        s.sendall(data)
+        def send_all():
+            try:
+                s.sendall(data)
+            except OSError:
+                pass
+        sender = threading.Thread(target=send_all)
+        sender.start()
         answer = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return answer
-            answer += chunk
-            if b"\r\n\r\n" in answer:
+        try:
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
                 head, _, rest = answer.partition(b"\r\n\r\n")
-                for line in head.split(b"\r\n"):
-                    if line.lower().startswith(b"content-length:") and len(rest) >= int(line.split(b":")[1]):
-                        return answer
+                lengths = [int(line.split(b":")[1]) for line in head.split(b"\r\n")
+                           if line.lower().startswith(b"content-length:")]
+                if lengths and len(rest) >= lengths[0]:
+                    break
+        except OSError:
+            pass
+        try:
+            s.shutdown(socket.SHUT_RDWR)  # ends the sender's sendall, if still sending
+        except OSError:
+            pass
+        sender.join(timeout)
+        return answer
 
 
 def answer_status(answer):
@@ -137,7 +154,11 @@ def answer_status(answer):
 
 
 def answer_json(answer):
-    body = answer.partition(b"\r\n\r\n")[2]
+    """The first answer's body as JSON."""
+    head, _, body = answer.partition(b"\r\n\r\n")
+    for line in head.split(b"\r\n"):
+        if line.lower().startswith(b"content-length:"):
+            body = body[:int(line.split(b":")[1])]
     try:
         return json.loads(body)
     except ValueError:

@@ -107,6 +107,7 @@ say "| rank's time in the server at half the rate: p50, p99 | $(field "$half" ra
 say "| sends without the replay, sustained | $(field "$unproved_most" rate)/s (the proof costs $(printf '%.1f' "$(echo "100 * (1 - $(field "$most" rate) / $(field "$unproved_most" rate))" | bc -l)")%) |"
 say "| first page of the table | $page answers/s |"
 say "| entries stored at the end | $entries_now |"
+say "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 for line in "$most" "$full" "$half" "$unproved_most"; do
   [ "$(field "$line" other)" = 0 ] && [ "$(field "$line" errors)" = 0 ] || say "note: a run had other answers or errors: $line"
 done

@@ -81,9 +81,11 @@ std::string client_address(const httplib::Request& req)
 
 // A refusal before the body is read: the connection is closed after the
 // answer, as the unread body would otherwise be taken for the next request.
-httplib::Server::HandlerResponse refuse(const httplib::Request&, httplib::Response& res, const ApiError& error)
+httplib::Server::HandlerResponse refuse(const httplib::Request& req, httplib::Response& res, const ApiError& error)
 {
-    res.set_header("Connection", "close");
+    const std::string length = req.get_header_value("Content-Length");
+    if (req.has_header("Transfer-Encoding") || (!length.empty() && length != "0"))
+        res.set_header("Connection", "close");
     send_error(res, error);
     return httplib::Server::HandlerResponse::Handled;
 }
@@ -131,6 +133,8 @@ void post_game(const httplib::Request& req, httplib::Response& res, const httpli
         return true;
     });
     request_arrived(req.remote_addr, req.remote_port);
+    // A body not read to its end is not taken for the next request.
+    if (late || too_large || !whole) res.set_header("Connection", "close");
     if (late) return send_error(res, {408, "too_slow", "the request took too long to arrive"});
     if (too_large) return send_error(res, {413, "too_large", "the body is over the limit"});
     if (!whole) return send_error(res, {400, "bad_request", "the body could not be read"});

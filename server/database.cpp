@@ -16,9 +16,9 @@ std::string database_address;
 // The schema, applied under a lock so that instances starting together do
 // not race. The rank of an entry counts the entries above it without counting
 // the table: those of further worlds from per-world totals, those of its own
-// world with a lower score from per-score totals (both spread over shards, so
-// that sends of one world and score do not queue on one row), and those of
-// its own world and score that arrived earlier from the index.
+// world with a lower score, or the same score and an earlier arrival, from
+// per-score totals (both spread over shards, so that sends of one world and
+// score do not queue on one row).
 constexpr const char* schema_sql = R"sql(
 SELECT pg_advisory_xact_lock(7243110024);
 CREATE TABLE IF NOT EXISTS games (
@@ -62,10 +62,20 @@ ON CONFLICT (world, shard) DO UPDATE SET entries = world_totals.entries + 1)sql"
 constexpr const char* count_score_sql = R"sql(
 INSERT INTO score_totals (world, score, shard, entries) VALUES ($1, $2, $3, 1)
 ON CONFLICT (world, score, shard) DO UPDATE SET entries = score_totals.entries + 1)sql";
+// The rank of an entry already stored: those of its world and score that
+// arrived earlier are counted on the index.
 constexpr const char* rank_sql = R"sql(
 SELECT (SELECT coalesce(sum(entries), 0) FROM world_totals WHERE world > $1)
      + (SELECT coalesce(sum(entries), 0) FROM score_totals WHERE world = $1 AND score < $2)
      + (SELECT count(*) FROM games WHERE world = $1 AND score = $2 AND id < $3) + 1)sql";
+// The rank of the entry just stored, in its own transaction: every entry of
+// its world and score in the totals arrived before it, but for the few that
+// were stored after it and committed meanwhile. Its own count, already in
+// the totals, stands for the 1 of the first place.
+constexpr const char* new_rank_sql = R"sql(
+SELECT (SELECT coalesce(sum(entries), 0) FROM world_totals WHERE world > $1)
+     + (SELECT coalesce(sum(entries), 0) FROM score_totals WHERE world = $1 AND score <= $2)
+     - (SELECT count(*) FROM games WHERE world = $1 AND score = $2 AND id > $3))sql";
 constexpr const char* first_sql = R"sql(
 SELECT id, name, world, pushes, moves, to_char(arrived AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'), score
 FROM games WHERE record_hash = sha256(convert_to($1, 'UTF8')))sql";
@@ -92,6 +102,7 @@ pqxx::connection& this_threads_connection()
         fresh->prepare("count", count_sql);
         fresh->prepare("count_score", count_score_sql);
         fresh->prepare("rank", rank_sql);
+        fresh->prepare("new_rank", new_rank_sql);
         fresh->prepare("first", first_sql);
         fresh->prepare("page", page_sql);
         fresh->prepare("total", total_sql);
@@ -196,7 +207,7 @@ InsertResult insert_game(const std::string& name, const ProvenGame& game)
         work.exec_prepared("count", int(game.world), random_shard());
         work.exec_prepared("count_score", int(game.world), score, random_shard());
         const auto start = std::chrono::steady_clock::now();
-        result.entry.rank = rank_of(work, game.world, score, result.entry.id);
+        result.entry.rank = work.exec_prepared1("new_rank", int(game.world), score, result.entry.id)[0].as<int64_t>();
         result.rank_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         work.commit();
         return DbStatus::ok;

@@ -70,7 +70,7 @@ BEGIN;
 INSERT INTO games (name, record, record_hash, world, pushes, moves, score) VALUES ('Load', E'$base' || :n, sha256(convert_to(E'$base' || :n, 'UTF8')), 35, 572, :moves, :score) ON CONFLICT (record_hash) DO NOTHING RETURNING id AS new_id \gset
 INSERT INTO world_totals (world, shard, entries) VALUES (35, :shard, 1) ON CONFLICT (world, shard) DO UPDATE SET entries = world_totals.entries + 1;
 INSERT INTO score_totals (world, score, shard, entries) VALUES (35, :score, :shard2, 1) ON CONFLICT (world, score, shard) DO UPDATE SET entries = score_totals.entries + 1;
-SELECT (SELECT coalesce(sum(entries), 0) FROM world_totals WHERE world > 35) + (SELECT coalesce(sum(entries), 0) FROM score_totals WHERE world = 35 AND score < :score) + (SELECT count(*) FROM games WHERE world = 35 AND score = :score AND id < :new_id) + 1;
+SELECT (SELECT coalesce(sum(entries), 0) FROM world_totals WHERE world > 35) + (SELECT coalesce(sum(entries), 0) FROM score_totals WHERE world = 35 AND score <= :score) - (SELECT count(*) FROM games WHERE world = 35 AND score = :score AND id > :new_id);
 END;
 PGB
 say "pgbench floor ($connections clients, ${seconds} s)..."

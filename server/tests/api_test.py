@@ -60,6 +60,8 @@ def test_api(port, records, cluster):
     names = [e["name"] for e in page["entries"]]
     check(names == ["Mr.Enter", "Zekra", "Tie.A", "Tie.B", "WB", "WD", "WF"], "the table in rank order: %s" % names)
     check([e["rank"] for e in page["entries"]] == list(range(1, 8)) and page["total"] == 7, "ranks and total")
+    ranks = [request(port, "GET", "/api/games/%d" % e["id"])[2]["rank"] for e in page["entries"]]
+    check(ranks == list(range(1, 8)), "each entry's own rank is its place in the table: %s" % ranks)
     status, _, page = request(port, "GET", "/api/table?page=2&per_page=3")
     check([e["name"] for e in page["entries"]] == ["Tie.B", "WB", "WD"] and page["entries"][0]["rank"] == 4,
           "the second page of three")

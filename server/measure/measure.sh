@@ -77,9 +77,18 @@ say "pgbench floor ($connections clients, ${seconds} s)..."
 floor=$(pgbench -n -M prepared -c "$connections" -j "$wrk_threads" -T "$seconds" -f "$folder/floor.sql" "$url" 2>/dev/null |
   sed -n 's/^tps = \([0-9.]*\).*/\1/p')
 
+# The sustained rates with and without the replay, one right after the
+# other, so that a busy machine's swings weigh on both alike.
 start_server "$server"
 say "sends, as fast as answered..."
 most=$(sends "$port" 0 1)
+stop_server
+start_server "$unproved"
+say "sends without the replay, as fast as answered..."
+unproved_most=$(sends "$port" 0 4)
+stop_server
+
+start_server "$server"
 rate=$(printf '%.0f' "$(field "$most" rate)")
 say "sends at $rate a second..."
 full=$(sends "$port" "$rate" 2)
@@ -88,11 +97,6 @@ half=$(sends "$port" $((rate / 2)) 3)
 say "the first page..."
 page=$(wrk -t"$wrk_threads" -c"$connections" -d"${seconds}s" --latency "http://127.0.0.1:$port/api/table" |
   sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p')
-stop_server
-
-start_server "$unproved"
-say "sends without the replay, as fast as answered..."
-unproved_most=$(sends "$port" 0 4)
 stop_server
 
 entries_now=$(psql_do -t -A -c "SELECT sum(entries) FROM world_totals")

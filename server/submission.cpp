@@ -8,7 +8,7 @@
 
 #include "assets/worlds.h"
 #include "server/names.h"
-#include "world/game_record.h"
+#include "shell/base/game_record.h"
 #include "world/record_replay.h"
 
 namespace {

@@ -16,7 +16,7 @@ struct ApiError {
 };
 
 // The largest body taken: a few times the text of the longest record a game
-// can keep (world/game_record.h), as JSON.
+// can keep (shell/base/game_record.h), as JSON.
 constexpr std::size_t body_limit = 256 * 1024;
 // Deeper JSON than a send ever needs is refused before it is parsed.
 constexpr int json_depth_limit = 8;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "assets/worlds.h"
-#include "world/game_record.h"
+#include "shell/base/game_record.h"
 #include "world/record_replay.h"
 
 namespace {

@@ -17,8 +17,12 @@
   var platform = function () { return window.Module && Module.pellmoraPlatform; };
 
   // ---- Scale ----------------------------------------------------------------
+  // Every game pixel is the same whole number of device pixels, and the
+  // picture's corner sits on a device pixel: then nothing is smoothed and
+  // no row or column comes out thinner, whatever the device pixel ratio.
+  var frame = document.getElementById('frame');
   var touchShown = false;
-  function fit() {
+  function scaleNow(ratio) {
     var fullscreen = document.fullscreenElement === stage;
     var width = stage.clientWidth - (fullscreen ? 0 : 16);
     var height = stage.clientHeight - (fullscreen ? 0 : 8);
@@ -26,15 +30,86 @@
       if (width > height) width -= pad.offsetWidth + actions.offsetWidth + 32;
       else height -= Math.max(pad.offsetHeight, actions.offsetHeight) + 16;
     }
-    // Whole device pixels for each of the game's pixels, so none is smoothed.
-    var ratio = window.devicePixelRatio || 1;
-    var scale = Math.max(1, Math.floor(Math.min(width * ratio / 320, height * ratio / 256)));
-    canvas.style.width = 320 * scale / ratio + 'px';
-    canvas.style.height = 256 * scale / ratio + 'px';
-    stage.classList.toggle('portrait', touchShown && width <= height);
+    return { scale: Math.floor(Math.min(width * ratio / 320, height * ratio / 256)), portrait: width <= height };
+  }
+  // The browser places boxes in 64ths of a CSS pixel, and draws a picture
+  // whose corner falls between device pixels with soft edges and a thinner
+  // row or column. The corner goes to the nearest whole CSS pixel that is a
+  // whole device pixel (at 2.625 every 8th is), or else the nearest 64th
+  // that comes closest (a zoom of 110%).
+  function snap(position, ratio) {
+    var best = position, error = 1;
+    function consider(at) {
+      var off = Math.abs(at * ratio - Math.round(at * ratio));
+      if (off < error - 1e-9) { best = at; error = off; }
+    }
+    var whole = Math.round(position);
+    for (var step = 0; step <= 8; step++) { consider(whole - step); consider(whole + step); }
+    if (error < 1e-9) return best;
+    var from = Math.round(position * 64);
+    for (step = 0; step <= 64 * 8; step++) { consider((from - step) / 64); consider((from + step) / 64); }
+    return best;
+  }
+  // The game draws on a 320 x 256 canvas of its own; the page's canvas has
+  // one pixel for each device pixel and shows it enlarged by whole pixels,
+  // so the browser never resamples the picture.
+  var picture = document.createElement('canvas');
+  picture.width = 320;
+  picture.height = 256;
+  var shown = canvas.getContext('2d', { alpha: false });
+  var scale = 1;
+  function showRect(x, y, width, height) {
+    shown.imageSmoothingEnabled = false;
+    shown.drawImage(picture, x, y, width, height, x * scale, y * scale, width * scale, height * scale);
+  }
+  function fit() {
+    var ratio = fittedRatio = window.devicePixelRatio || 1;
+    var best = scaleNow(ratio);
+    scale = Math.max(1, best.scale);
+    if (canvas.width !== 320 * scale) {
+      canvas.width = 320 * scale;
+      canvas.height = 256 * scale;
+      shown = canvas.getContext('2d', { alpha: false });
+      showRect(0, 0, 320, 256);
+    }
+    // The frame holds the picture's place in the layout; the canvas itself
+    // is placed on the viewport, where the browser takes its corner as given.
+    // The browser keeps sizes in 64ths of a CSS pixel, which at 2.625 come
+    // a fraction short of the device pixels, and a column slips. A transform
+    // is exact: the canvas is as many CSS pixels wide as it has pixels, and
+    // shrunk by the ratio.
+    frame.style.width = 320 * scale / ratio + 'px';
+    frame.style.height = 256 * scale / ratio + 'px';
+    canvas.style.width = 320 * scale + 'px';
+    canvas.style.height = 256 * scale + 'px';
+    canvas.style.transform = 'scale(' + 1 / ratio + ')';
+    stage.classList.toggle('portrait', touchShown && best.portrait);
+    var box = frame.getBoundingClientRect();
+    canvas.style.left = snap(box.left, ratio) + 'px';
+    canvas.style.top = snap(box.top, ratio) + 'px';
+    document.body.dataset.scale = scale;
+    document.body.dataset.ratio = ratio;
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // A zoom or a move to another monitor changes the ratio, not always the size.
+  var ratioQuery = null;
+  function watchRatio() {
+    if (ratioQuery) ratioQuery.removeEventListener('change', ratioChanged);
+    ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    ratioQuery.addEventListener('change', ratioChanged);
+  }
+  function ratioChanged() {
+    watchRatio();
+    fit();
+  }
+  if (window.matchMedia) watchRatio();
+  // Not every change reaches the query (an emulated ratio does not): a
+  // cheap look twice a second catches the rest.
+  var fittedRatio = window.devicePixelRatio || 1;
+  setInterval(function () {
+    if ((window.devicePixelRatio || 1) !== fittedRatio) ratioChanged();
+  }, 500);
 
   // ---- Touch buttons --------------------------------------------------------
   function showTouch() {
@@ -151,7 +226,8 @@
   // ---- The game -----------------------------------------------------------------
   window.Module = {
     pellmora: {
-      canvas: canvas,
+      canvas: picture,
+      onPush: showRect,
       stage: stage,
       tunes: 'tunes/',
       onFirstFrame: function () {

@@ -1,5 +1,5 @@
 // The browser's half of the web build's platform layer, joined to the front
-// of game.js: the pushed rectangles drawn on the page's canvas, the waits,
+// of game.js: the pushed rectangles drawn on the game's canvas (which the page shows enlarged), the waits,
 // the keys and the gamepad, fullscreen, the tunes, and the save file's folder
 // in the browser's storage. The C++ half (shell/system_web.cpp,
 // gfx/display_web.cpp, music/mixer_web.cpp) calls in here; the page
@@ -19,6 +19,7 @@ var PellmoraPlatform = (function () {
       if (!screen.context) screen.context = page.canvas.getContext('2d', { alpha: false });
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
       screen.context.putImageData(new ImageData(bytes, width, height), x, y);
+      if (page.onPush) page.onPush(x, y, width, height);
       screen.pushes++;
       if (screen.firstFrameAt === null) {
         screen.firstFrameAt = performance.now();

@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, readPalettedPng, serve } from './site.mjs';
+import { launch, readPalettedPng, readScreenshot, serve } from './site.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const siteFolder = path.resolve(process.argv[2] || path.join(top, 'build-web', 'site'));
@@ -43,7 +43,7 @@ const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimatio
 // The canvas's 320 x 256 pixels, four bytes each (red, green, blue, alpha).
 async function canvasPixels() {
   const text = await page.evaluate(() => {
-    const bytes = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 256).data;
+    const bytes = Module.pellmora.canvas.getContext('2d').getImageData(0, 0, 320, 256).data;
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
@@ -177,6 +177,48 @@ check('the music starts at the first key and m switches it off and on', async ()
   await waitFor(() => Module._game_fact(4) === 0 && Module.pellmoraPlatform.music.level() === 0);
   await press('KeyM');
   await waitFor(() => Module._game_fact(4) === 1 && Module.pellmoraPlatform.music.level() > 0.002);
+});
+
+// The canvas's place on the page, in CSS pixels.
+const canvasBox = () => page.evaluate(() => {
+  const box = document.getElementById('screen').getBoundingClientRect();
+  return { left: box.left, top: box.top, width: box.width, height: box.height };
+});
+const viewport = { width: 1280, height: 1000, deviceScaleFactor: 1 };
+
+check('every game pixel is the same block of whole device pixels at every ratio', async () => {
+  const moving = [[160, 128, 16, 16], [66, 112, 206, 8]];  // the mascot, the story's line
+  for (const ratio of [1, 1.25, 1.5, 2, 2.625, 3]) {
+    // A change of ratio alone, as a zoom or another monitor makes it.
+    await page.setViewport({ width: 640, height: 520, deviceScaleFactor: ratio });
+    await waitFor((ratio) => devicePixelRatio === ratio && document.body.dataset.ratio === String(ratio), ratio);
+    await frame();
+    const box = await canvasBox();
+    const scale = Math.round(box.width * ratio / 320);
+    const left = box.left * ratio, top = box.top * ratio;
+    if (Math.abs(left - Math.round(left)) > 0.02 || Math.abs(top - Math.round(top)) > 0.02 ||
+        Math.abs(box.width * ratio - 320 * scale) > 0.05 || Math.abs(box.height * ratio - 256 * scale) > 0.05) {
+      throw new Error(`at ratio ${ratio} the canvas is ${JSON.stringify(box)}, not whole device pixels`);
+    }
+    const shot = readScreenshot(await page.screenshot({ type: 'png' }));
+    const pixels = await canvasPixels();
+    const x0 = Math.round(left), y0 = Math.round(top);
+    const wrong = [];
+    for (let y = 0; y < 256 * scale && wrong.length < 3; y++) {
+      for (let x = 0; x < 320 * scale && wrong.length < 3; x++) {
+        const gx = Math.floor(x / scale), gy = Math.floor(y / scale);
+        if (inside(gx, gy, moving)) continue;
+        const at = 3 * ((y0 + y) * shot.width + x0 + x), want = 4 * (gy * 320 + gx);
+        if (shot.rgb[at] !== pixels[want] || shot.rgb[at + 1] !== pixels[want + 1] ||
+            shot.rgb[at + 2] !== pixels[want + 2]) {
+          wrong.push(`device pixel (${x0 + x},${y0 + y}) is ${shot.rgb.subarray(at, at + 3).join(',')}, ` +
+                     `game pixel (${gx},${gy}) is ${pixels.subarray(want, want + 3).join(',')}`);
+        }
+      }
+    }
+    if (wrong.length) throw new Error(`at ratio ${ratio}, scale ${scale}: ${wrong.join('; ')}`);
+  }
+  await page.setViewport(viewport);
 });
 
 check('space starts world 1, drawn as on the desktop, with its tune', async () => {

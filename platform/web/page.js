@@ -20,8 +20,17 @@
   // Every game pixel is the same whole number of device pixels, and the
   // picture's corner sits on a device pixel: then nothing is smoothed and
   // no row or column comes out thinner, whatever the device pixel ratio.
+  // The heading and the legend give way when they would cost a scale step.
   var frame = document.getElementById('frame');
   var touchShown = false;
+  // From the most chrome to the least: the first that reaches the best scale wins.
+  var layouts = ['', 'no-heading', 'legend-beside', 'bare'];
+  var layout = '';
+  function useLayout(name) {
+    if (layout) document.body.classList.remove(layout);
+    layout = name;
+    if (layout) document.body.classList.add(layout);
+  }
   function scaleNow(ratio) {
     var fullscreen = document.fullscreenElement === stage;
     var width = stage.clientWidth - (fullscreen ? 0 : 16);
@@ -64,7 +73,15 @@
   }
   function fit() {
     var ratio = fittedRatio = window.devicePixelRatio || 1;
-    var best = scaleNow(ratio);
+    var best = null, chosen = layouts[0];
+    useLayout(layouts[layouts.length - 1]);
+    var most = scaleNow(ratio).scale;
+    for (var n = 0; n < layouts.length; n++) {
+      useLayout(layouts[n]);
+      best = scaleNow(ratio);
+      if (best.scale >= most) { chosen = layouts[n]; break; }
+    }
+    if (layout !== chosen) useLayout(chosen);
     scale = Math.max(1, best.scale);
     if (canvas.width !== 320 * scale) {
       canvas.width = 320 * scale;

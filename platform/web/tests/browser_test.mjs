@@ -221,6 +221,27 @@ check('every game pixel is the same block of whole device pixels at every ratio'
   await page.setViewport(viewport);
 });
 
+check('small windows get the largest whole scale, the heading and legend giving way', async () => {
+  const seen = (selector) => page.evaluate((s) => {
+    const box = document.querySelector(s).getBoundingClientRect();
+    return box.width > 0 && box.height > 0 && box.bottom <= innerHeight && box.right <= innerWidth;
+  }, selector);
+  // [width, height, scale, heading shown]: a laptop's window, a desktop's, a tall one.
+  for (const [width, height, scale, heading] of [[1280, 620, 2, false], [1280, 800, 3, false],
+                                                  [1280, 1000, 3, true], [700, 620, 2, false]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    await waitFor((w, h) => innerWidth === w && innerHeight === h, width, height);
+    await frame();
+    const box = await canvasBox();
+    const problem = box.width !== 320 * scale ? `scale ${box.width / 320}` :
+      box.left < 0 || box.top < 0 || box.left + box.width > width || box.top + box.height > height ? 'cut off' :
+      !await seen('footer') && width >= 1000 ? 'no legend' :
+      await seen('header h1') !== heading ? `heading ${heading ? 'hidden' : 'shown'}` : '';
+    if (problem) throw new Error(`${width} x ${height}: ${problem}`);
+  }
+  await page.setViewport(viewport);
+});
+
 check('space starts world 1, drawn as on the desktop, with its tune', async () => {
   await press('Space');
   await waitForPicture(golden('world_01'), exitSquares(1), 'world 1');

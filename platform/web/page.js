@@ -22,6 +22,7 @@
   // no row or column comes out thinner, whatever the device pixel ratio.
   // The heading and the legend give way when they would cost a scale step.
   var frame = document.getElementById('frame');
+  var tools = document.getElementById('tools');
   var touchShown = false;
   // From the most chrome to the least: the first that reaches the best scale wins.
   var layouts = ['', 'no-heading', 'legend-beside', 'bare'];
@@ -82,7 +83,16 @@
       if (best.scale >= most) { chosen = layouts[n]; break; }
     }
     if (layout !== chosen) useLayout(chosen);
-    scale = Math.max(1, best.scale);
+    show(Math.max(1, best.scale), ratio, best.portrait);
+    // In a tight window the page's buttons lie over the picture's corner,
+    // faint until pointed at: a scale step costs more.
+    var frameBox = frame.getBoundingClientRect(), toolsBox = tools.getBoundingClientRect();
+    tools.classList.toggle('over-picture', frameBox.right > toolsBox.left && frameBox.top < toolsBox.bottom);
+    document.body.dataset.scale = scale;
+    document.body.dataset.ratio = ratio;
+  }
+  function show(newScale, ratio, portrait) {
+    scale = newScale;
     if (canvas.width !== 320 * scale) {
       canvas.width = 320 * scale;
       canvas.height = 256 * scale;
@@ -100,12 +110,10 @@
     canvas.style.width = 320 * scale + 'px';
     canvas.style.height = 256 * scale + 'px';
     canvas.style.transform = 'scale(' + 1 / ratio + ')';
-    stage.classList.toggle('portrait', touchShown && best.portrait);
+    stage.classList.toggle('portrait', touchShown && portrait);
     var box = frame.getBoundingClientRect();
     canvas.style.left = snap(box.left, ratio) + 'px';
     canvas.style.top = snap(box.top, ratio) + 'px';
-    document.body.dataset.scale = scale;
-    document.body.dataset.ratio = ratio;
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -208,8 +216,11 @@
   window.addEventListener('keydown', function (event) {
     var typing = event.getModifierState && event.getModifierState('AltGraph');
     if ((!typing && (event.ctrlKey || event.metaKey || event.altKey)) || /^F\d+$/.test(event.code)) return;
-    if (start(event)) swallowed = event.code;
-    else if (platform()) platform().gesture();
+    if (platform()) platform().gesture();
+    var panel = openPanel();
+    if (panel) panelKey(panel, event);
+    else if (start(event)) swallowed = event.code;
+    else if (tools.contains(document.activeElement)) toolKey(event);
   }, true);
   // A gamepad's button reaches the game as it is; the page only starts the
   // sound, where the browser allows it.
@@ -227,6 +238,66 @@
     if (!start(event) && platform()) platform().gesture();
   }, true);
 
+  // ---- The keyboard on the page's panels and buttons -----------------------------
+  // An open panel takes every key, and none reaches the game: Tab moves
+  // between its buttons, Return or Space presses the one with the focus,
+  // Escape closes it where it can be closed.
+  var legend = document.getElementById('legend');
+  legend.querySelector('.legend-text').innerHTML = document.getElementById('keys').innerHTML;
+  function openPanel() {
+    if (!thanks.hidden) return thanks;
+    if (!legend.hidden) return legend;
+    return null;
+  }
+  function panelKey(panel, event) {
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    var buttons = Array.prototype.slice.call(panel.querySelectorAll('button'));
+    var at = buttons.indexOf(document.activeElement);
+    if (event.code === 'Tab') {
+      buttons[(at + (event.shiftKey ? buttons.length - 1 : 1) + buttons.length) % buttons.length].focus();
+    } else if (event.code === 'Escape') {
+      if (panel === legend) closeLegend();
+    } else if (/^(Enter|NumpadEnter|Space)$/.test(event.code) && !event.repeat) {
+      (at >= 0 ? buttons[at] : buttons[0]).click();
+    }
+  }
+  // A button of the page with the focus takes Return, Space and Tab; Escape
+  // hands the keyboard back to the game, and any other key goes to the game.
+  function toolKey(event) {
+    if (/^(Enter|NumpadEnter|Space|Tab)$/.test(event.code)) {
+      event.stopImmediatePropagation();  // the browser presses the button or moves on
+    } else {
+      document.activeElement.blur();
+      if (event.code === 'Escape') {
+        event.stopImmediatePropagation();
+        event.preventDefault();
+      }
+    }
+  }
+  // A button pressed with the mouse or a finger gives the keyboard back.
+  tools.addEventListener('click', function (event) {
+    if (event.detail > 0 && tools.contains(document.activeElement)) document.activeElement.blur();
+  });
+
+  // Opened from the keyboard, the panel gives the focus back to its button.
+  var legendOpener = null;
+  function openLegend(opener) {
+    legendOpener = opener;
+    legend.hidden = false;
+    document.getElementById('close-legend').focus();
+  }
+  function closeLegend() {
+    if (legend.contains(document.activeElement)) document.activeElement.blur();
+    legend.hidden = true;
+    if (legendOpener) legendOpener.focus();
+  }
+  document.getElementById('show-legend').addEventListener('click', function (event) {
+    if (legend.hidden) openLegend(event.detail === 0 ? this : null);
+    else closeLegend();
+  });
+  document.getElementById('close-legend').addEventListener('click', closeLegend);
+
   // ---- The end ------------------------------------------------------------------
   document.getElementById('again').addEventListener('click', function () {
     var storage = platform() && platform().storage;
@@ -236,7 +307,9 @@
   function ended() {
     overlay.hidden = true;
     status.hidden = true;
+    legend.hidden = true;
     thanks.hidden = false;
+    document.getElementById('again').focus();
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
   }
 

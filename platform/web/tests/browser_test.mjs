@@ -203,11 +203,17 @@ check('every game pixel is the same block of whole device pixels at every ratio'
     const shot = readScreenshot(await page.screenshot({ type: 'png' }));
     const pixels = await canvasPixels();
     const x0 = Math.round(left), y0 = Math.round(top);
+    // The page's buttons may lie over the picture's corner in so small a window.
+    const tools = await page.evaluate(() => {
+      const box = document.getElementById('tools').getBoundingClientRect();
+      return [box.left, box.top, box.width, box.height].map((v) => v * devicePixelRatio);
+    });
+    const covered = (x, y) => inside(x0 + x, y0 + y, [[tools[0] - 4, tools[1] - 4, tools[2] + 8, tools[3] + 8]]);
     const wrong = [];
     for (let y = 0; y < 256 * scale && wrong.length < 3; y++) {
       for (let x = 0; x < 320 * scale && wrong.length < 3; x++) {
         const gx = Math.floor(x / scale), gy = Math.floor(y / scale);
-        if (inside(gx, gy, moving)) continue;
+        if (inside(gx, gy, moving) || covered(x, y)) continue;
         const at = 3 * ((y0 + y) * shot.width + x0 + x), want = 4 * (gy * 320 + gx);
         if (shot.rgb[at] !== pixels[want] || shot.rgb[at + 1] !== pixels[want + 1] ||
             shot.rgb[at + 2] !== pixels[want + 2]) {
@@ -246,6 +252,38 @@ check('space starts world 1, drawn as on the desktop, with its tune', async () =
   await press('Space');
   await waitForPicture(golden('world_01'), exitSquares(1), 'world 1');
   await waitFor(() => Module._game_fact(0) === 1 && Module.pellmoraPlatform.music.state.playing?.slot === 2);
+});
+
+check('the keys panel takes the keyboard: no key it gets reaches the game', async () => {
+  await page.click('#show-legend');
+  await waitFor(() => !document.getElementById('legend').hidden &&
+                      document.activeElement.id === 'close-legend');
+  const queued = await platformValue('timing.waits');
+  for (const key of ['ArrowRight', 'KeyQ', 'Tab', 'Tab', 'KeyR', 'Escape']) await press(key);
+  await waitFor(() => document.getElementById('legend').hidden);
+  // The Escape that closed the panel did not give up the world, nor moved the arrow.
+  await settle();
+  const inWorld1 = () => page.evaluate(() => Module._game_fact(0) === 1 && Module._game_fact(2) === 0 &&
+                                             Module._game_fact(1) === 3 &&
+                                             Module.pellmoraPlatform.music.state.wanted === 2);
+  if (!await inWorld1()) {
+    throw new Error('a key on the panel reached the game');
+  }
+  if (await platformValue('timing.waits') <= queued) throw new Error('the game stood still');
+  // The button of the page, focused from the keyboard, takes Return; Escape gives the keys back.
+  await page.focus('#show-legend');
+  await press('Enter');
+  await waitFor(() => !document.getElementById('legend').hidden);
+  await press('Escape');
+  await waitFor(() => document.getElementById('legend').hidden && document.activeElement.id === 'show-legend');
+  await press('Escape');
+  if (await page.evaluate(() => document.activeElement !== document.body)) throw new Error('the focus stayed on the page');
+  await settle();
+  if (!await inWorld1()) throw new Error('an Escape reached the game');
+  await press('KeyM');  // the keyboard is the game's again
+  await waitFor(() => Module._game_fact(4) === 0);
+  await press('KeyM');
+  await waitFor(() => Module._game_fact(4) === 1);
 });
 
 let world1Heading;
@@ -355,7 +393,7 @@ check('the arrow keys and space never scroll the page', async () => {
   }
 });
 
-check('quitting on the title shows the thanks panel, whose button starts again', async () => {
+check('quitting on the title shows the thanks panel, whose button Return presses', async () => {
   await press('Escape');  // gives up: a loaded game waits on "GAME OVER!"
   await waitFor(() => Module._game_fact(1) === 0);
   await settle();
@@ -363,7 +401,12 @@ check('quitting on the title shows the thanks panel, whose button starts again',
   await waitFor(() => Module._game_fact(0) === 1 && Module._game_fact(1) === 3);  // the title
   await press('Escape');
   await waitFor(() => !document.getElementById('thanks').hidden);
-  await Promise.all([page.waitForNavigation({ timeout: patience }), page.click('#again')]);
+  // The panel takes the keyboard: its button has the focus, plain to see, Tab keeps it there.
+  await press('Tab');
+  const focus = await page.evaluate(() => [document.activeElement.id, document.activeElement.matches(':focus-visible'),
+                                           getComputedStyle(document.activeElement).outlineStyle]);
+  if (focus.join() !== 'again,true,solid') throw new Error(`the focus on the thanks panel: ${focus}`);
+  await Promise.all([page.waitForNavigation({ timeout: patience }), press('Enter')]);
   await waitFor(() => window.Module && Module.pellmoraPlatform && Module.pellmoraPlatform.screen.pushes > 0 &&
                       !document.getElementById('overlay').hidden);
 });

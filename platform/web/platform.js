@@ -41,14 +41,22 @@ var PellmoraPlatform = (function () {
   var nudge = new MessageChannel();
   var nudged = null;
   nudge.port1.onmessage = function () { var next = nudged; nudged = null; if (next) next(); };
+  // While the page is hidden the game stands still: a wait ends only once
+  // the page shows again, and the hidden time does not count.
   var timing = { early: 0, record: null, waits: 0 };
+  var hidden = { since: null, total: 0, parked: [] };
+  function gameTime() {
+    var now = performance.now();
+    return now - hidden.total - (hidden.since === null ? 0 : now - hidden.since);
+  }
   function wait(ms) {
     timing.waits++;
     var start = performance.now();
-    var end = start + ms;
+    var end = gameTime() + ms;
     return new Promise(function (resolve) {
       function check() {
-        var left = end - performance.now();
+        if (hidden.since !== null) { hidden.parked.push(check); return; }
+        var left = end - gameTime();
         if (left <= 0) {
           if (timing.record) timing.record.push({ wait: ms, start: start, end: performance.now() });
           resolve();
@@ -148,6 +156,23 @@ var PellmoraPlatform = (function () {
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', releaseAll);
+
+  // A hidden page (another tab, a phone's home screen) hears no key-ups
+  // either, and should be quiet: keys let go, sound and game paused.
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      releaseAll();
+      if (hidden.since === null) hidden.since = performance.now();
+      if (music.context && music.context.state === 'running') music.context.suspend();
+    } else {
+      if (hidden.since !== null) {
+        hidden.total += performance.now() - hidden.since;
+        hidden.since = null;
+      }
+      if (unlocked && music.context && music.context.state === 'suspended') music.context.resume();
+      hidden.parked.splice(0).forEach(function (check) { check(); });
+    }
+  });
 
   // Text from the device's keyboard (the page's hidden text field): each
   // character a key-down and a key-up, as a hardware keyboard gives them.

@@ -386,6 +386,38 @@ check('a held key walks one move per tick, with the browser\'s repeats dropped',
   }
 });
 
+check('a hidden page lets go of a held key, stops its sound and the game, and goes on when shown', async () => {
+  // Headless Chromium's page is never hidden: the page's state is played here.
+  await page.evaluate(() => {
+    window.pageHidden = false;
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => window.pageHidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                         get: () => (window.pageHidden ? 'hidden' : 'visible') });
+  });
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    window.pageHidden = hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await waitFor(() => Module.pellmoraPlatform.music.state.context.state === 'running' &&
+                      Module.pellmoraPlatform.music.level() > 0.002);
+  const start = await gameFact(fact.moves);
+  await page.keyboard.down('ArrowLeft');  // back over the free cells the held key walked
+  await waitFor((start) => Module._game_fact(2) > start, start);
+  await setHidden(true);
+  const waits = await platformValue('timing.waits');
+  const moves = await gameFact(fact.moves);
+  await waitFor(() => Module.pellmoraPlatform.music.state.context.state === 'suspended');
+  for (let i = 0; i < 30; i++) await frame();  // half a second, and more, of the page's frames
+  if (await platformValue('timing.waits') > waits + 1) throw new Error('the game ran on in the hidden page');
+  if (await gameFact(fact.moves) > moves + 1) throw new Error('the held key walked on in the hidden page');
+  await page.keyboard.up('ArrowLeft');
+  await setHidden(false);
+  await waitFor(() => Module.pellmoraPlatform.music.state.context.state === 'running' &&
+                      Module.pellmoraPlatform.music.level() > 0.002 && Module._game_fact(0) === 7);
+  await settle();
+  if (await gameFact(fact.moves) > moves + 1) throw new Error('the held key walked on after the page showed again');
+});
+
 check('the arrow keys and space never scroll the page', async () => {
   const seen = await page.evaluate(() => window.scrollKeys);
   if (seen.length === 0 || seen.some((prevented) => !prevented)) {

@@ -130,6 +130,7 @@ static EndingTick ending_tick()
 
 void run_ending()
 {
+    listener.screen_shown(GameScreen::ending);
     draw_scene();
     if (game.music_on != 0) play_music(ending_music);
     scroll_ticker();

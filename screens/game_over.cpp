@@ -89,6 +89,7 @@ static void final_wait()
 
 void game_over()
 {
+    listener.screen_shown(GameScreen::game_over);
     game.sprite_x = game.player_x;
     game.sprite_y = game.player_y;
     game.sprite_image = sprite_frame(sink_frames + 3);

@@ -8,6 +8,7 @@
 #include "gfx/screen.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 #include "shell/input/input.h"
 #include "shell/base/ticks.h"
@@ -48,6 +49,7 @@ static void clear_place(int x)
 
 void enter_name()
 {
+    listener.screen_shown(GameScreen::name_entry);
     draw_text(52, 18, "Enter Your Name -> .........", 22);
     update_rect(52, 11, 224, 8);
 

@@ -12,6 +12,7 @@
 #include "screens/screens.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 #include "shell/input/input.h"
 #include "shell/save/save_file.h"
@@ -148,6 +149,7 @@ static TitleKey react_to_key()
 
 void title_loop()
 {
+    listener.screen_shown(GameScreen::title);
     if (game.music_on != 0) play_music(title_music);
     clear_move_counts();
     game.loaded_game = 0;

@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "shell/base/game_state.h"
+#include "shell/base/listener.h"
 #include "shell/base/platform.h"
 #include "shell/base/ticks.h"
 #include "world/world.h"
@@ -97,6 +98,7 @@ static void draw_hud(uint16_t n)
 
 void start_world(uint16_t n)
 {
+    listener.screen_shown(GameScreen::world);
     clear_screen();
     game.total_moves += game.world_moves;
     game.total_pushes += game.world_pushes;

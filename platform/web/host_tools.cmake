@@ -1,5 +1,5 @@
-# The web build's build-time tools: the world and art converters, the music
-# composer and renderer of a native build of this same tree, which
+# The web build's build-time tools: the world and art converters, the art
+# preview (which draws the icons), the music composer and renderer of a native build of this same tree, which
 # scripts/web makes first (build-web/host). They are known here by the names
 # the native build gives them, so assets/ makes the game's data the same way.
 set(PELLMORA_HOST_BUILD "" CACHE PATH "A native build of this tree that holds the build-time tools")
@@ -28,7 +28,8 @@ foreach(file IN LISTS host_PELLMORA_MUSIC_SONGS)
   list(APPEND PELLMORA_MUSIC_SONGS "${PROJECT_SOURCE_DIR}/${relative}")
 endforeach()
 
-foreach(tool worlds/world_convert art/pellmora_convert_art music/pellmora_compose music/pellmora_music_render)
+foreach(tool worlds/world_convert art/pellmora_convert_art art/pellmora_preview_art music/pellmora_compose
+        music/pellmora_music_render)
   get_filename_component(name ${tool} NAME)
   if(NOT EXISTS "${PELLMORA_HOST_BUILD}/tools/${tool}")
     message(FATAL_ERROR "${PELLMORA_HOST_BUILD}/tools/${tool} is missing: build the target ${name} there first")

@@ -75,6 +75,7 @@ int main()
     platform = web_platform;
     listener.hall_of_fame_entered = web_keep_hall_of_fame;
     listener.game_ended = offer_to_world_table;
+    listener.screen_shown = web_screen_shown;
     const int status = run_program();
     // The game's waits return to the browser, which by now no longer listens
     // for main's return: the page is told directly.

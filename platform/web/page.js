@@ -298,6 +298,26 @@
   });
   document.getElementById('close-legend').addEventListener('click', closeLegend);
 
+  // ---- Fullscreen and music ---------------------------------------------------
+  // The game's own switches, as keypad Enter and `m` work them, but called
+  // directly: the name entry would take those keys as its own.
+  var soundButton = document.getElementById('sound-button');
+  var running = function () { return platform() && Module.calledRun; };
+  function showMusic() {
+    if (running()) soundButton.setAttribute('aria-pressed', platform().musicOn() ? 'true' : 'false');
+  }
+  document.getElementById('fullscreen-button').addEventListener('click', function () {
+    if (!running()) return;
+    platform().gesture();
+    platform().fullscreenSwitch();
+  });
+  soundButton.addEventListener('click', function () {
+    if (!running()) return;
+    platform().gesture();
+    platform().musicSwitch();
+    showMusic();
+  });
+
   // ---- The end ------------------------------------------------------------------
   document.getElementById('again').addEventListener('click', function () {
     var storage = platform() && platform().storage;
@@ -327,6 +347,8 @@
       onTextEntry: textEntry,
       onEnd: ended,
       onGamepadButton: gamepadButton,
+      // Told as a tune starts or fades, before the game has set its switch.
+      onMusic: function () { Promise.resolve().then(showMusic); },
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },

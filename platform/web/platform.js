@@ -360,13 +360,17 @@ var PellmoraPlatform = (function () {
   function fadeOut() {
     music.wanted = -1;
     var playing = music.playing;
-    if (!playing) return;
+    if (!playing) {
+      if (page.onMusic) page.onMusic();
+      return;
+    }
     music.playing = null;
     var now = music.context.currentTime;
     music.fadeEnds = now + 0.005;
     playing.gain.gain.setValueAtTime(1, now);
     playing.gain.gain.linearRampToValueAtTime(0, music.fadeEnds);
     playing.source.stop(music.fadeEnds);
+    if (page.onMusic) page.onMusic();
   }
 
   function play(slot) {
@@ -374,6 +378,7 @@ var PellmoraPlatform = (function () {
     music.wanted = slot;
     load(slot);
     startWanted();
+    if (page.onMusic) page.onMusic();
   }
 
   // The loudness of what the page plays now, 0 for silence: for the tests.
@@ -458,6 +463,17 @@ var PellmoraPlatform = (function () {
     stick: stick,
     toggleFullscreen: toggleFullscreen,
     gesture: gesture,
+    // The screen the game shows (shell/base/listener.h's GameScreen), for the page.
+    shownScreen: 'title',
+    screenShown: function (number) {
+      var name = ['title', 'world', 'name-entry', 'game-over', 'ending'][number] || 'title';
+      Module['pellmoraPlatform'].shownScreen = name;
+      if (page.onScreen) page.onScreen(name);
+    },
+    // The page's buttons: the game's own switches, as its keys work them.
+    musicSwitch: function () { Module['_page_music_switch'](); },
+    musicOn: function () { return Module['_game_fact'](4) !== 0; },
+    fullscreenSwitch: function () { Module['_page_fullscreen_switch'](); },
     ended: function (status) {
       fadeOut();
       if (page.onEnd) page.onEnd(status);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "shell/base/game_state.h"
+#include "shell/base/listener.h"
 
 // Waits, events and the joystick (system_web.cpp).
 void web_start();
@@ -32,6 +33,9 @@ bool web_open_audio();
 void web_close_audio();
 void web_play_tune(int slot);
 void web_fade_out_tune();
+
+// Tells the page which screen the game shows (page_controls.cpp).
+void web_screen_shown(GameScreen screen);
 
 // Writes the save file now: a page is closed rather than ended, so the
 // desktop's write at shutdown may never come.

@@ -19,7 +19,11 @@ void ignore_game(const FinishedGame&)
 {
 }
 
-constexpr Listener nobody{ignore_draw, ignore_tune, ignore_moment, ignore_game};
+void ignore_screen(GameScreen)
+{
+}
+
+constexpr Listener nobody{ignore_draw, ignore_tune, ignore_moment, ignore_game, ignore_screen};
 
 }  // namespace
 

@@ -45,6 +45,10 @@ struct FinishedGame {
     const GameRecord* record = nullptr;
 };
 
+// The screens a player meets, for a platform that shows more than the
+// picture (the web page labels its touch buttons by them).
+enum class GameScreen : uint8_t { title, world, name_entry, game_over, ending };
+
 struct Listener {
     void (*drew)(const DrawCall& call);  // every drawing operation
     void (*tune_started)(int slot);      // every tune started
@@ -53,6 +57,8 @@ struct Listener {
     // A game has ended: its summary is on the screen and its name, if any,
     // is in the Hall of Fame.
     void (*game_ended)(const FinishedGame& game);
+    // A screen starts: the title, a world, the name entry, game over, the ending.
+    void (*screen_shown)(GameScreen screen);
 };
 
 extern Listener listener;

@@ -166,6 +166,16 @@ check('the title appears, in the palette\'s exact colours, at a whole scale', as
     return canvas.getBoundingClientRect().width * devicePixelRatio / 320;
   });
   if (scale !== 3) throw new Error(`the picture is at scale ${scale}; a 1280 x 1000 window fits 3`);
+  // The tab's icon: the desktop's, a 32 x 32 PNG.
+  const icon = await page.evaluate(async () => {
+    const response = await fetch(document.querySelector('link[rel="icon"]').href);
+    return response.ok ? Array.from(new Uint8Array(await response.arrayBuffer()).subarray(0, 24)) : [];
+  });
+  const header = Buffer.from(icon);
+  if (icon.length < 24 || header.toString('latin1', 1, 4) !== 'PNG' || header.readUInt32BE(16) !== 32 ||
+      header.readUInt32BE(20) !== 32) {
+    throw new Error('the page has no 32 x 32 PNG icon');
+  }
 });
 
 check('the music starts at the first key and m switches it off and on', async () => {
@@ -286,6 +296,28 @@ check('the keys panel takes the keyboard: no key it gets reaches the game', asyn
   await waitFor(() => Module._game_fact(4) === 1);
 });
 
+check('the page\'s buttons work the game\'s music switch and the page\'s fullscreen', async () => {
+  const sound = (on, slot) => waitFor((on, slot) =>
+    Module._game_fact(4) === on && document.getElementById('sound-button').getAttribute('aria-pressed') === String(!!on) &&
+    (on ? Module.pellmoraPlatform.music.state.playing?.slot === slot && Module.pellmoraPlatform.music.level() > 0.002
+        : Module.pellmoraPlatform.music.level() === 0), on, slot);
+  await page.click('#sound-button');
+  await sound(0);
+  await page.click('#sound-button');
+  await sound(1, 2);  // world 1's tune, as `m` in world 1 starts it
+  await press('KeyM');  // and the key agrees with the button
+  await sound(0);
+  await page.click('#sound-button');
+  await sound(1, 2);
+  await page.click('#fullscreen-button');
+  await waitFor(() => document.fullscreenElement === document.getElementById('stage'));
+  await page.click('#fullscreen-button');
+  await waitFor(() => document.fullscreenElement === null);
+  // The buttons gave the keyboard back, and the world goes on as it was.
+  if (await page.evaluate(() => document.activeElement !== document.body)) throw new Error('a button kept the focus');
+  if (await gameFact(fact.world) !== 1 || await gameFact(fact.moves) !== 0) throw new Error('the game took a key');
+});
+
 let world1Heading;
 check('world 1\'s stored solution, typed, leaves it and world 2 starts', async () => {
   world1Heading = region(await canvasPixels(), headingSquare);
@@ -311,7 +343,10 @@ check('a name typed in Cyrillic enters the Hall of Fame and is stored at once', 
   await waitFor(() => Module._game_fact(0) === 3);
   await settle();
   await press('Escape');  // gives up: world 3 ranks above every world-2 entry
-  await waitFor(() => Module.pellmoraPlatform.textEntry());
+  await waitFor(() => Module.pellmoraPlatform.textEntry() && Module.pellmoraPlatform.shownScreen === 'name-entry');
+  // The sound button switches the music here too, and types nothing.
+  await page.click('#sound-button');
+  await waitFor(() => Module._game_fact(4) === 0);
   const syncs = await platformValue('storage.syncs');
   // "Вера" on a Russian layout: the keys D, T, H and F.
   for (const [key, code, keyCode] of [['В', 'KeyD', 68], ['е', 'KeyT', 84], ['р', 'KeyH', 72], ['а', 'KeyF', 70]]) {

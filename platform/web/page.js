@@ -36,11 +36,13 @@
     var fullscreen = document.fullscreenElement === stage;
     var width = stage.clientWidth - (fullscreen ? 0 : 16);
     var height = stage.clientHeight - (fullscreen ? 0 : 8);
+    // Upright, the buttons go under the picture; on its side, beside it.
+    var portrait = width <= height;
     if (touchShown) {
-      if (width > height) width -= pad.offsetWidth + actions.offsetWidth + 32;
-      else height -= Math.max(pad.offsetHeight, actions.offsetHeight) + 16;
+      if (portrait) height -= Math.max(pad.offsetHeight, actions.offsetHeight) + 16;
+      else width -= pad.offsetWidth + actions.offsetWidth + 32;
     }
-    return { scale: Math.floor(Math.min(width * ratio / 320, height * ratio / 256)), portrait: width <= height };
+    return { scale: Math.floor(Math.min(width * ratio / 320, height * ratio / 256)), portrait: portrait };
   }
   // The browser places boxes in 64ths of a CSS pixel, and draws a picture
   // whose corner falls between device pixels with soft edges and a thinner
@@ -140,6 +142,7 @@
   function showTouch() {
     if (touchShown) return;
     touchShown = true;
+    overlay.firstElementChild.textContent = 'Tap to play';
     document.body.classList.add('touch-screen');
     pad.hidden = false;
     actions.hidden = false;
@@ -199,6 +202,24 @@
       typing.blur();
     }
   }
+
+  // ---- The screen shown -----------------------------------------------------------
+  // The game tells which screen it shows; each touch button says what its
+  // key does there, and stands only where the key does something. The name
+  // entry takes the device's keyboard and Return alone: a letter's button
+  // would type its letter.
+  var actionButtons = Array.prototype.slice.call(actions.querySelectorAll('button'));
+  function screenShown(screen) {
+    var field = screen.replace(/-(.)/g, function (_, letter) { return letter.toUpperCase(); });
+    actionButtons.forEach(function (button) {
+      var label = button.dataset[field];
+      button.classList.toggle('unused', !label);
+      if (label) button.textContent = label;
+    });
+    pad.classList.toggle('unused', screen !== 'world');
+    document.body.dataset.screen = screen;
+  }
+  screenShown('title');
 
   // ---- The first gesture ------------------------------------------------------
   // The browser lets a page play sound and go fullscreen only after a key
@@ -348,6 +369,7 @@
       onEnd: ended,
       onGamepadButton: gamepadButton,
       // Told as a tune starts or fades, before the game has set its switch.
+      onScreen: screenShown,
       onMusic: function () { Promise.resolve().then(showMusic); },
     },
     print: function (text) { console.log(text); },

@@ -1,8 +1,9 @@
 // The page around the game: the picture at the largest whole scale that
-// fits, the loading line, the "click or press a key" overlay that the
-// browser's sound and fullscreen wait for, buttons for the keys on touch
-// screens, the device's keyboard for the name entry, and the panel shown
-// when the game has ended. The game itself is game.js (web/platform.js and
+// fits, on whole device pixels, the loading line, the "click or press a
+// key" overlay that the browser's sound and fullscreen wait for, the
+// fullscreen, music and keys buttons, buttons for the keys on touch screens
+// labelled for the screen shown, the device's keyboard for the name entry,
+// the keys panel, and the panel shown when the game has ended. The game itself is game.js (web/platform.js and
 // the compiled program).
 (function () {
   'use strict';

@@ -164,6 +164,7 @@
     }
     button.addEventListener('pointerdown', function (event) {
       event.preventDefault();
+      if (openPanel()) return;  // a panel over the picture holds the game's keys
       if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
       button.classList.add('down-now');
       if (platform()) platform().key(code, key, true);

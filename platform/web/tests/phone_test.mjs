@@ -74,6 +74,15 @@ check('a tap starts the sound, Start a world, whose buttons and arrows work its 
   await onScreen('world');
   const shown = (await labels()).join(', ');
   if (shown !== 'Load, Save, Retry, Give up') throw new Error(`the world's buttons: ${shown}`);
+  // With the keys panel open, the touch buttons hold still.
+  await page.tap('#show-legend');
+  await waitFor(() => !document.getElementById('legend').hidden);
+  await page.tap(padButton);
+  const waits = await page.evaluate(() => Module.pellmoraPlatform.timing.waits);
+  await waitFor((waits) => Module.pellmoraPlatform.timing.waits >= waits + 10, waits);
+  if (await page.evaluate(() => Module._game_fact(2)) !== 0) throw new Error('an arrow reached the game under the panel');
+  await page.tap('#close-legend');
+  await waitFor(() => document.getElementById('legend').hidden);
   await page.tap(padButton);
   await waitFor(() => Module._game_fact(2) === 1);
   const syncs = await page.evaluate(() => Module.pellmoraPlatform.storage.syncs);

@@ -46,7 +46,8 @@
     return node;
   }
 
-  var button = element('button', { type: 'button', id: 'world-table-open' }, 'World Hall of Fame');
+  var button = element('button', { type: 'button', id: 'world-table-open', title: 'World Hall of Fame',
+                                   'aria-label': 'World Hall of Fame' }, '\u2605');
   var status = element('p', { id: 'world-table-status', 'aria-live': 'polite' });
   var panel = element('div', { id: 'world-table', class: 'panel world-panel', role: 'dialog',
                                'aria-label': 'World Hall of Fame' });
@@ -55,10 +56,13 @@
                                 'aria-label': 'Send this game to the world Hall of Fame' });
   offer.hidden = true;
 
+  // The button stands with the page's own buttons in the corner; the line
+  // that tells how a send went, under them.
   function place() {
-    var header = document.querySelector('header') || document.body;
-    header.appendChild(button);
-    header.appendChild(status);
+    var tools = document.getElementById('tools');
+    if (tools) tools.insertBefore(button, tools.firstChild);
+    else document.body.appendChild(button);
+    document.body.appendChild(status);
     var frame = document.getElementById('frame') || document.body;
     frame.appendChild(panel);
     frame.appendChild(offer);
@@ -105,8 +109,11 @@
   var sending = false;
   var timer = null;
 
+  var sayTimer = null;
   function say(text) {
     status.textContent = text;
+    clearTimeout(sayTimer);
+    sayTimer = setTimeout(function () { status.textContent = ''; }, 12000);
   }
 
   // Sends the waiting games one after another; what the server has taken or

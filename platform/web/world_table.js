@@ -100,9 +100,10 @@
     which.addEventListener('keyup', inside);
   });
 
+  // The keys go back to the game, not to the corner's button.
   function close(which) {
     which.hidden = true;
-    button.focus();
+    if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
   }
 
   // ---- Sending --------------------------------------------------------------------

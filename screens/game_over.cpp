@@ -151,7 +151,8 @@ void game_over_summary()
     fill_box(0, 0, 319, 255, 0);
     draw_totals();
     draw_hall_of_fame(1);
-    const bool qualifies = hall_of_fame_qualifies();
+    // A watched game is someone's past game: it enters no table and asks no name.
+    const bool qualifies = game.watching == 0 && hall_of_fame_qualifies();
     update_screen();
 
     if (qualifies) {

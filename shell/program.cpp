@@ -52,6 +52,7 @@ void shut_down()
     fade_out_music();
     platform.close_audio();
     platform.close_joystick();
+    if (game.watching != 0) return;  // the save file stays as the player left it
     // Only the save key stores the world being played; the file keeps its own.
     read_saved_world();
     write_save_file();

@@ -43,6 +43,7 @@ struct GameState {
     uint16_t quit_requested = 0;  // the program is to end; never cleared once set
     uint16_t back_to_title = 0;   // a game has ended; the play loop runs the title loop next tick
     uint16_t loaded_game = 0;     // this game came from the saved world: no Hall of Fame entry
+    uint16_t watching = 0;        // a recorded game is shown (shell/watch.h): nothing of the player's changes
 
     // Game progress
     uint16_t world_number = 0;  // current world 1..34; 35 while the ending runs

@@ -1,5 +1,6 @@
 // The real game in a real window: what a player and the disk see.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/base/default_hall_of_fame.h"
-#include "shell/flow.h"
 #include "assets/palette.h"
 #include "e2e/x11_session.h"
 #include "harness/solutions.h"
+#include "shell/base/default_hall_of_fame.h"
 #include "shell/base/hall_of_fame_entry.h"
+#include "shell/flow.h"
 #include "tools/worlds/board.h"
 #include "tools/worlds/move_letters.h"
 #include "tools/worlds/world_replay.h"
@@ -261,6 +262,19 @@ TEST_F(EndToEnd, GivingUpAfterTwoWorldsPutsTheTypedNameIntoTheHallOfFame)
         EXPECT_EQ(seen.moves, expected[i].moves) << "entry " << i;
         EXPECT_STREQ(seen.name.data(), expected[i].name.data()) << "entry " << i;
     }
+
+    // The game's record is kept beside the save file, named by its date and result.
+    std::vector<std::string> records;
+    for (const auto& entry : std::filesystem::directory_iterator(session.folder + "/Pellmora2.records"))
+        records.push_back(entry.path().filename().string());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].ends_with("_world-03_" + std::to_string(pushes) + "-pushes_" + std::to_string(moves) +
+                                     "-moves_Tester.txt"))
+        << records[0];
+    const std::vector<uint8_t> kept = game_file(session, "Pellmora2.records/" + records[0]);
+    std::ifstream expected_record(source_path("tests/records/give_up_at_world_3.txt"), std::ios::binary);
+    const std::string expected_text{std::istreambuf_iterator<char>(expected_record), {}};
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), expected_text);
 }
 
 TEST_F(EndToEnd, ALoadedGameStartsTheSavedWorldAndNeverEntersTheHallOfFame)
@@ -325,4 +339,34 @@ TEST(EndToEndFailure, AudioThatCannotBeOpenedEndsWithTheTwoWarningLines)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(text.rfind("Warning: Couldn't set 22050 Hz 8-bit audio\n- Reason: ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+}
+
+TEST_F(EndToEnd, WatchingARecordPlaysItToTheSummaryAndLeavesThePlayersFilesAlone)
+{
+    const std::string record = source_path("tests/records/give_up_at_world_3.txt");
+    const std::string watch_caption = std::string(game_title) + " \u2014 watching give_up_at_world_3";
+    std::string error;
+    ASSERT_TRUE(start_x_server(session, error)) << error;
+    ASSERT_TRUE(start_game(session, {}, error, {"--watch", record})) << error;
+    const std::vector<uint8_t> players_file = save_file_bytes(0, 7, default_hall_of_fame);
+    {
+        std::ofstream file(session.folder + "/Pellmora2.sav", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(players_file.data()),
+                   static_cast<std::streamsize>(players_file.size()));
+    }
+    ASSERT_TRUE(wait_for_window(session, watch_caption, start_timeout_ms))
+        << "expected a window captioned \"" << watch_caption << "\". stderr: " << read_stderr();
+    // Double speed; the save and load keys and the joystick's fire are not the viewer's.
+    ASSERT_TRUE(press_keys(session, {"f", "s", "l", "Return"}, 200));
+    // The summary: "World" and "Pushes" on the black top line.
+    EXPECT_TRUE(wait_until(
+        [&] { return shows_colour(session, 22, 0, 62, 6, 21) && shows_colour(session, 110, 0, 158, 6, 10); }, 60000))
+        << "expected the summary after the watched game";
+    save_screenshot(session, artifact("watched_summary.png"));
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    EXPECT_EQ(first_difference(game_file(session, "Pellmora2.sav"), players_file), "none")
+        << "watching must leave the save file as it was";
+    struct stat folder {};
+    EXPECT_NE(stat((session.folder + "/Pellmora2.records").c_str(), &folder), 0) << "a watched game keeps no record";
 }

@@ -220,3 +220,9 @@ int watch_speed()
 {
     return watch.speed;
 }
+
+void set_watch_speed(int speed)
+{
+    watch.speed = speed == 2 || speed == 4 ? speed : 1;
+    restart_deadline();
+}

@@ -41,3 +41,5 @@ void start_watching(const GameRecord& record, std::string_view who, uint64_t (*n
 const char* watch_caption();
 // The speed now: 1, 2 or 4.
 int watch_speed();
+// Sets the speed (1, 2 or 4) as the viewer's key does, its deadline from now.
+void set_watch_speed(int speed);

@@ -26,6 +26,9 @@ struct Watch {
     uint32_t release = 0;  // the key pressed at the last poll, released at the next
     uint8_t hat = hat_centred;
     bool paused = false;
+    bool stopping = false;  // Escape or the window's close: no more waits, a quit at the next poll
+    bool holding = false;   // `held` is the viewer's key for the game, given at the next poll
+    InputEvent held{};
     int speed = 1;
     uint64_t deadline_us = 0;  // where the waits have reached, at double and fourfold speed
     std::array<char, 160> caption{};
@@ -35,11 +38,66 @@ Watch watch;
 
 constexpr InputEvent quit_event{event_quit, 0, 0};
 
+void restart_deadline()
+{
+    if (watch.now_us != nullptr) watch.deadline_us = watch.now_us();
+}
+
+// The viewer's own events, all that are waiting, taken at every wait and
+// poll so that Escape is heard in the middle of an animation too. Escape and
+// the window's close stop watching; space and `f` act here; `m` and keypad
+// Enter are held for the game's next poll (a second one waits in the queue).
+void take_viewer_events()
+{
+    constexpr int most_events = 64;  // a held key cannot keep the game from its tick
+    for (int i = 0; i < most_events && !watch.holding; ++i) {
+        InputEvent own{};
+        if (!watch.devices.poll(own)) return;
+        if (own.type == event_quit || (own.type == event_key_down && own.sym == key_escape)) {
+            watch.stopping = true;
+            return;
+        }
+        if (own.type != event_key_down) continue;
+        switch (own.sym) {
+        case key_space:
+            watch.paused = !watch.paused;
+            restart_deadline();
+            break;
+        case watch_speed_key:
+            watch.speed = watch.speed == 4 ? 1 : watch.speed * 2;
+            restart_deadline();
+            break;
+        case key_m:
+        case key_keypad_enter:
+            watch.held = own;
+            watch.holding = true;
+            break;
+        default: break;  // the save and load keys, the name entry's: not the viewer's to use
+        }
+    }
+}
+
+// What the viewer's events give the game's poll, if anything.
+bool viewer_event(InputEvent& event)
+{
+    take_viewer_events();
+    if (watch.stopping) {
+        event = quit_event;
+        return true;
+    }
+    if (!watch.holding) return false;
+    event = watch.held;
+    watch.holding = false;
+    return true;
+}
+
 // The speeds' waits: at normal speed the game's own fixed waits; faster,
 // each wait ends at a deadline that moves on by the wait's share, so that
 // the drawing between two waits does not pile up on top of them.
 void watch_wait(uint32_t ms)
 {
+    take_viewer_events();
+    if (watch.stopping) return;  // the animation under way ends at once
     if (watch.speed == 1) {
         watch.devices.wait(ms);
         return;
@@ -50,42 +108,6 @@ void watch_wait(uint32_t ms)
     constexpr uint64_t most_behind_us = 100'000;
     if (watch.deadline_us + most_behind_us < now) watch.deadline_us = now;
     if (watch.deadline_us > now) watch.devices.wait(static_cast<uint32_t>((watch.deadline_us - now) / 1000));
-}
-
-void restart_deadline()
-{
-    if (watch.now_us != nullptr) watch.deadline_us = watch.now_us();
-}
-
-// The viewer's own events, all that are waiting; true with `event` set when
-// one is for the game (a quit, Escape as a quit, `m`, keypad Enter).
-bool viewer_event(InputEvent& event)
-{
-    constexpr int most_events = 64;  // a held key cannot keep the game from its tick
-    for (int i = 0; i < most_events; ++i) {
-        InputEvent own{};
-        if (!watch.devices.poll(own)) return false;
-        if (own.type == event_quit) {
-            event = quit_event;
-            return true;
-        }
-        if (own.type != event_key_down) continue;
-        switch (own.sym) {
-        case key_escape: event = quit_event; return true;
-        case key_space:
-            watch.paused = !watch.paused;
-            restart_deadline();
-            break;
-        case watch_speed_key:
-            watch.speed = watch.speed == 4 ? 1 : watch.speed * 2;
-            restart_deadline();
-            break;
-        case key_m:
-        case key_keypad_enter: event = own; return true;
-        default: break;  // the save and load keys, the name entry's: not the viewer's to use
-        }
-    }
-    return false;
 }
 
 // The record's part of a poll.

@@ -134,9 +134,10 @@ TEST_F(WatchTest, AWatchedGameEndsWithTheReplaysSummaryAndTouchesNothingOfThePla
         {"giving up and stepping onto the exit", world_1_but_last + last_of_world_1 + "RUQ", 2},
         {"giving up and moving elsewhere", "URl", 1},
     };
-    // The viewer's save, load and name keys do nothing while watching.
+    // The viewer's save, load and name keys do nothing while watching; `m`
+    // switches the music as in play.
     const std::vector<std::pair<uint64_t, uint32_t>> players_keys = {
-        {400, key_s}, {1000, key_l}, {1500, key_return}, {2000, key_s}, {2600, key_r}};
+        {300, key_m}, {400, key_s}, {1000, key_l}, {1500, key_return}, {2000, key_s}, {2600, key_r}};
     for (const Case& c : cases) {
         const ReplaySummary replayed = replay(c.events);
         ASSERT_EQ(replayed.error, ReplayError::none) << c.what;
@@ -149,6 +150,7 @@ TEST_F(WatchTest, AWatchedGameEndsWithTheReplaysSummaryAndTouchesNothingOfThePla
         // The flow made the very events of the record, one by one.
         EXPECT_EQ(watched.own_record, canonical(c.events)) << c.what;
         EXPECT_EQ(watched.names_entered, 0) << c.what;
+        EXPECT_EQ(game.music_on, 0) << c.what;
         EXPECT_EQ(std::memcmp(game.hall_of_fame.data(), default_hall_of_fame.data(), sizeof default_hall_of_fame), 0)
             << c.what;
         EXPECT_EQ(read_file("Pellmora2.sav"), players_save_file()) << c.what;
@@ -184,7 +186,7 @@ TEST_F(WatchTest, EscapeStopsWatchingInPlayAndInTheEnding)
     // In the middle of world 1: no summary, nothing written.
     watch_record(solution_of(1) + "Q", {{1500, key_escape}});
     EXPECT_EQ(watched.games, 0);
-    EXPECT_LT(now_ms(), 1500u + 300);  // the move under way ends first
+    EXPECT_LE(now_ms(), 1500u + 18);  // the move under way ends at once, without its waits
     EXPECT_EQ(read_file("Pellmora2.sav"), players_save_file());
 
     // As the ending's tune starts, at fourfold speed.
@@ -209,7 +211,7 @@ TEST_F(WatchTest, EscapeStopsWatchingInPlayAndInTheEnding)
     run_game();
     ASSERT_NE(ending_ms, 0u);
     EXPECT_EQ(watched.games, 0);
-    EXPECT_LT(now_ms() - ending_ms, 2000u);  // the mascot's fade-in, then the first tick
+    EXPECT_LE(now_ms() - ending_ms, 18u);  // not even the mascot's fade-in
 }
 
 TEST_F(WatchTest, OnlyAWholeGameCanBeWatched)

@@ -51,7 +51,7 @@ done
 bin=$work/bin
 mkdir -p "$bin" "$work/home" "$work/elsewhere"
 cp "$prefix/bin/pellmora2-desktop" "$bin/"
-printf '#!/bin/sh\npwd\n' >"$bin/pellmora2"
+printf '#!/bin/sh\npwd\nprintf "%%s\\n" "$@"\n' >"$bin/pellmora2"
 chmod +x "$bin/pellmora2"
 ln -s "$bin/pellmora2-desktop" "$work/linked-launcher"
 : >"$work/a-file"
@@ -74,6 +74,14 @@ expect "$work/home/.local/share/pellmora2" "the launcher reached through a link"
 expect "$work/elsewhere" "a folder that cannot be made" "$bin/pellmora2-desktop" XDG_DATA_HOME="$work/a-file"
 grep -q "cannot use $work/a-file/pellmora2" "$work/stderr" ||
   fail "expected a message about the folder that cannot be made, got: $(cat "$work/stderr")"
+
+# Arguments pass on as they are, but the file of --watch is named from the
+# folder the launcher was started in.
+passed=$(cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME="$work/home" "$bin/pellmora2-desktop" \
+  --watch "games/one game.txt" -x --watch /kept/two.txt --watch 2>/dev/null | tail -n +2)
+expected_arguments=$(printf '%s\n' --watch "$work/elsewhere/games/one game.txt" -x --watch /kept/two.txt --watch)
+[ "$passed" = "$expected_arguments" ] ||
+  fail "expected the arguments with --watch's file made absolute: '$expected_arguments', got '$passed'"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed, validated and launched: all checks passed"

@@ -87,6 +87,11 @@ bool play_tick()
 {
     if (game.quit_requested != 0) return false;
     if (game.back_to_title != 0) {
+        // A watched game ends with its summary: there is no title to go back to.
+        if (game.watching != 0) {
+            game.quit_requested = 1;
+            return false;
+        }
         title_loop();
         game.back_to_title = 0;
         if (game.quit_requested != 0) return false;

@@ -119,11 +119,6 @@ bool record_event(InputEvent& event)
         event = {event_key_down, key_space, ' '};
         return true;
     }
-    // The watched game is over and its summary has ended: so has watching.
-    if (game.back_to_title != 0) {
-        event = quit_event;
-        return true;
-    }
     // Cursor keys and `r` stay in the event record: each press is released
     // at the next poll, so that it is read once.
     if (watch.release != 0) {

@@ -51,6 +51,7 @@ struct Watched {
     bool escape_at_summary = false;
 };
 Watched watched;
+void (*on_tune)(int slot) = nullptr;  // every tune started while watching
 
 uint64_t virtual_us()
 {
@@ -73,6 +74,7 @@ void watch_record(const std::string& events, const std::vector<std::pair<uint64_
                   bool escape_at_summary = true)
 {
     harness_reset();
+    test_seam.on_play_music = on_tune;
     write_file("Pellmora2.sav", players_save_file());
     watched = Watched{};
     watched.escape_at_summary = escape_at_summary;
@@ -136,8 +138,8 @@ TEST_F(WatchTest, AWatchedGameEndsWithTheReplaysSummaryAndTouchesNothingOfThePla
     };
     // The viewer's save, load and name keys do nothing while watching; `m`
     // switches the music as in play.
-    const std::vector<std::pair<uint64_t, uint32_t>> players_keys = {
-        {300, key_m}, {400, key_s}, {1000, key_l}, {1500, key_return}, {2000, key_s}, {2600, key_r}};
+    const std::vector<std::pair<uint64_t, uint32_t>> players_keys = {{300, key_m},       {400, key_s},  {1000, key_l},
+                                                                     {1500, key_return}, {2000, key_s}, {2600, key_r}};
     for (const Case& c : cases) {
         const ReplaySummary replayed = replay(c.events);
         ASSERT_EQ(replayed.error, ReplayError::none) << c.what;
@@ -162,11 +164,18 @@ TEST_F(WatchTest, AWatchedGameEndsWithTheReplaysSummaryAndTouchesNothingOfThePla
 TEST_F(WatchTest, SpaceSetsTheGameAsideAndFEndsItsWaitsSoonerTwiceThenFourTimes)
 {
     const std::string events = solution_of(1) + solution_of(2) + "Q";
-    // The summary waits for its own time out here, and the program ends after it.
+    // The summary waits for its own time out here, and the program ends
+    // after it, with no title between.
+    static int title_tunes = 0;
+    title_tunes = 0;
+    on_tune = [](int slot) { title_tunes += slot == title_music ? 1 : 0; };
     watch_record(events, {}, false);
+    on_tune = nullptr;
     const uint64_t normal = watched.ended_ms;
     const uint64_t summary_to_end = now_ms() - watched.ended_ms;
-    EXPECT_GT(summary_to_end, 100'000u);  // the summary is shown to its end, then watching ends
+    EXPECT_GT(summary_to_end, 100'000u);  // the summary is shown to its end
+    EXPECT_TRUE(game.quit_requested);
+    EXPECT_EQ(title_tunes, 1);  // the title's tune started once, before the game
 
     // A pause of 20 seconds in the middle of world 1.
     watch_record(events, {{2000, key_space}, {22000, key_space}});

@@ -11,9 +11,9 @@
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "platform/desktop/desktop.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
+#include "shell/flow.h"
 #include "world/world.h"
 
 static void open_screen_once()

@@ -33,14 +33,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/desktop.h"
-#include "platform/frame/shown_screen.h"
 #include "gfx/screen.h"
 #include "harness/test_platform.h"
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/display_path.h"
+#include "platform/desktop/window_scale.h"
+#include "platform/frame/shown_screen.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
-#include "platform/desktop/window_scale.h"
 #include "world/world.h"
 
 namespace {

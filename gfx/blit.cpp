@@ -9,12 +9,12 @@
 void blit_image(const uint8_t* image, uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t stride)
 {
     listener.drew({.kind = DrawCall::Kind::blit,
-                 .x = x,
-                 .y = y,
-                 .width = width,
-                 .height = height,
-                 .stride = stride,
-                 .image = image});
+                   .x = x,
+                   .y = y,
+                   .width = width,
+                   .height = height,
+                   .stride = stride,
+                   .image = image});
     uint32_t* pixels = lock_screen(lock_failed_message);
     if (pixels == nullptr) return;
     for (int row = 0; row < height; ++row) {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/x11_session.h"
 #include "shell/base/default_hall_of_fame.h"
 #include "shell/flow.h"
-#include "e2e/x11_session.h"
 
 namespace {
 

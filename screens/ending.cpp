@@ -14,8 +14,8 @@
 #include "shell/base/keys.h"
 #include "shell/base/listener.h"
 #include "shell/base/platform.h"
-#include "shell/input/input.h"
 #include "shell/base/ticks.h"
+#include "shell/input/input.h"
 
 constexpr int mascot_x = 269;
 constexpr int mascot_y = 118;

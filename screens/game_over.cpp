@@ -15,8 +15,8 @@
 #include "shell/base/keys.h"
 #include "shell/base/listener.h"
 #include "shell/base/platform.h"
-#include "shell/input/input.h"
 #include "shell/base/ticks.h"
+#include "shell/input/input.h"
 
 constexpr uint32_t loaded_game_passes = 3801;
 constexpr uint32_t summary_passes = 3501;

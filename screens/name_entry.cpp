@@ -10,8 +10,8 @@
 #include "shell/base/keys.h"
 #include "shell/base/listener.h"
 #include "shell/base/platform.h"
-#include "shell/input/input.h"
 #include "shell/base/ticks.h"
+#include "shell/input/input.h"
 
 // The Unicode characters of the font's codes 160..191, in the Windows-1251
 // order; codes 192..255 are the Cyrillic letters U+0410..U+044F in a row.

@@ -14,9 +14,9 @@
 #include "shell/base/keys.h"
 #include "shell/base/listener.h"
 #include "shell/base/platform.h"
+#include "shell/base/ticks.h"
 #include "shell/input/input.h"
 #include "shell/save/save_file.h"
-#include "shell/base/ticks.h"
 
 constexpr int title_wall_style = 2;
 // The mascot fades out of and into the title slower than a tick a frame.

@@ -5,13 +5,13 @@
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "screens/screens.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
 #include "shell/base/platform.h"
+#include "shell/base/ticks.h"
+#include "shell/flow.h"
 #include "shell/input/input.h"
 #include "shell/save/save_file.h"
-#include "shell/base/ticks.h"
 #include "world/world.h"
 
 static void save_game()

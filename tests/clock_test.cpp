@@ -1,7 +1,6 @@
 // The virtual clock and the scripted input that every scenario relies on,
 // and the real wait behind it.
 
-
 #include "harness/harness.h"
 #include "harness/test_platform.h"
 #include "shell/base/game_state.h"

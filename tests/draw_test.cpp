@@ -8,9 +8,9 @@
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "harness/harness.h"
-#include "shell/base/platform.h"
 #include "harness/test_platform.h"
 #include "shell/base/game_state.h"
+#include "shell/base/platform.h"
 
 namespace {
 

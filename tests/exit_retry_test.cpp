@@ -6,9 +6,9 @@
 #include "assets/art.h"
 #include "harness/harness.h"
 #include "harness/worlds.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/flow.h"
 #include "world/world.h"
 
 using ExitRetryTest = GameTest;

@@ -9,8 +9,8 @@
 
 #include "assets/worlds.h"
 #include "harness/solutions.h"
-#include "shell/base/keys.h"
 #include "shell/base/game_record.h"
+#include "shell/base/keys.h"
 #include "world/record_replay.h"
 
 namespace {

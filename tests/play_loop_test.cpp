@@ -8,9 +8,9 @@
 #include "harness/harness.h"
 #include "harness/test_platform.h"
 #include "harness/worlds.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/flow.h"
 #include "world/world.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "harness/expected_text.h"
 #include "harness/harness.h"
 #include "harness/solutions.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/flow.h"
 #include "tools/worlds/move_letters.h"
 #include "world/world.h"
 

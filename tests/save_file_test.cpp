@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "shell/base/default_hall_of_fame.h"
 #include "harness/harness.h"
-#include "shell/flow.h"
+#include "shell/base/default_hall_of_fame.h"
 #include "shell/base/game_state.h"
+#include "shell/flow.h"
 #include "shell/save/save_file.h"
 
 using SaveFileTest = GameTest;

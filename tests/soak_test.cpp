@@ -39,9 +39,9 @@
 #include "harness/harness.h"
 #include "harness/test_platform.h"
 #include "harness/worlds.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/flow.h"
 #include "shell/save/save_file.h"
 
 namespace {

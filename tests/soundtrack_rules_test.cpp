@@ -7,9 +7,9 @@
 #include "harness/test_platform.h"
 #include "harness/worlds.h"
 #include "screens/screens.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
 #include "shell/base/keys.h"
+#include "shell/flow.h"
 #include "world/world.h"
 
 namespace {

@@ -6,11 +6,10 @@
 #include <cstdlib>
 
 #include "platform/desktop/display.h"
+#include "platform/desktop/window_scale.h"
 #include "platform/frame/shown_screen.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
-#include "platform/desktop/window_scale.h"
-
 
 // Lets the window grow by a whole factor on today's large desktops, unless
 // the player has chosen a factor of their own. Must run before the video mode.

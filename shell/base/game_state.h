@@ -55,12 +55,12 @@ struct GameState {
 
     // Current world
     std::array<const char*, world_count + 1> world_table{};  // entry n is world n's string; entry 0 unused
-    std::array<char, grid_cells> grid{};        // the world's cells, row-major
-    uint16_t grid_width = 0;                    // cells per row
-    uint16_t grid_height = 0;                   // rows
-    int16_t grid_left = 0;                      // pixel x of column 0: 160 - 8 * grid_width
-    uint16_t exit_style = 0;                    // tile sheet x of this world's exit tile: 400, 416 or 432
-    uint16_t player_row = 0;                    // the player's cell
+    std::array<char, grid_cells> grid{};                     // the world's cells, row-major
+    uint16_t grid_width = 0;                                 // cells per row
+    uint16_t grid_height = 0;                                // rows
+    int16_t grid_left = 0;                                   // pixel x of column 0: 160 - 8 * grid_width
+    uint16_t exit_style = 0;                                 // tile sheet x of this world's exit tile: 400, 416 or 432
+    uint16_t player_row = 0;                                 // the player's cell
     uint16_t player_col = 0;
     uint16_t player_cell = 0;  // the player's grid index at the start of the last move
     uint16_t player_x = 0;     // top-left pixel of the player's sprite

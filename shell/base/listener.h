@@ -35,8 +35,8 @@ struct DrawCall {
 
 // A game as its summary shows it at its end.
 struct FinishedGame {
-    uint16_t world = 0;     // world reached; 35 after the ending
-    uint32_t pushes = 0;    // the totals the Hall of Fame ranks by
+    uint16_t world = 0;   // world reached; 35 after the ending
+    uint32_t pushes = 0;  // the totals the Hall of Fame ranks by
     uint32_t moves = 0;
     bool from_saved_world = false;  // a loaded game, which never enters the Hall of Fame
     std::array<char, 12> name{};    // the name typed into the Hall of Fame; empty when none was

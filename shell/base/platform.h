@@ -24,7 +24,7 @@ struct Platform {
     bool (*open_display)(const char* caption, const char* icon_caption);
     void (*open_joystick)();  // joystick 0 into game.joystick, if one is present
     void (*close_joystick)();
-    void (*close_audio)();       // the tune still loaded is freed first
+    void (*close_audio)();        // the tune still loaded is freed first
     const char* (*error_text)();  // why the last call of the devices failed
 
     // Waits, events and the joystick.

@@ -6,8 +6,8 @@
 
 #include "harness/harness.h"
 #include "platform/desktop/display_path.h"
-#include "shell/flow.h"
 #include "shell/base/game_state.h"
+#include "shell/flow.h"
 
 namespace {
 

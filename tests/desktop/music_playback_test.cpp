@@ -15,10 +15,10 @@
 
 #include "assets/music_modules.h"
 #include "harness/harness.h"
-#include "tools/music/module_build.h"
-#include "platform/desktop/desktop.h"
 #include "music/music.h"
+#include "platform/desktop/desktop.h"
 #include "shell/base/game_state.h"
+#include "tools/music/module_build.h"
 #include "tools/music/sound_compare.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "harness/harness.h"
 #include "harness/trace.h"
 #include "platform/desktop/desktop.h"
-#include "shell/flow.h"
-#include "shell/base/game_state.h"
 #include "platform/desktop/window_scale.h"
+#include "shell/base/game_state.h"
+#include "shell/flow.h"
 
 // The failures are provoked with drivers that do not exist, in a child
 // process that starts the program from scratch.

@@ -33,11 +33,11 @@ struct TestSeam {
     bool must_lock = false;       // the screen needs the lock, as a hardware surface does
     const char* error = nullptr;  // the devices' error text in place of their own
     JoystickReading joystick{};
-    std::deque<InputEvent> events;  // polled one at a time, oldest first
+    std::deque<InputEvent> events;     // polled one at a time, oldest first
     bool unicode_translation = false;  // as the game last set it
-    uint64_t locks = 0;    // screen locks taken
-    uint64_t unlocks = 0;  // screen locks released
-    uint64_t pushes = 0;   // rectangles that reached the display
+    uint64_t locks = 0;                // screen locks taken
+    uint64_t unlocks = 0;              // screen locks released
+    uint64_t pushes = 0;               // rectangles that reached the display
 };
 
 extern TestSeam test_seam;

@@ -418,9 +418,9 @@ std::vector<Failure> set_failures(const std::vector<Tune>& tunes)
     }
     const SetFigures figures = set_figures(ready);
     if (figures.quoted_notes >= 0 && figures.quoted_notes < min_quoted_notes) {
-        failures.push_back({ending_music, "the ending quotes no phrase of the title: the longest run of notes they share is " +
-                                    std::to_string(figures.quoted_notes) + ", under " +
-                                    std::to_string(min_quoted_notes)});
+        failures.push_back(
+            {ending_music, "the ending quotes no phrase of the title: the longest run of notes they share is " +
+                               std::to_string(figures.quoted_notes) + ", under " + std::to_string(min_quoted_notes)});
     }
     std::set<int> slots;
     for (const Tune& tune : tunes) slots.insert(tune.facts.slot);

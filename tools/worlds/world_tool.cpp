@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "shell/base/game_record.h"
 #include "tools/worlds/world_check.h"
 #include "tools/worlds/world_file.h"
 #include "tools/worlds/world_replay.h"
 #include "tools/worlds/world_report.h"
 #include "tools/worlds/world_solver.h"
-#include "shell/base/game_record.h"
 #include "world/record_replay.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/harness.h"
@@ -43,6 +43,17 @@ void touch(const std::string& name)
     std::ofstream(std::string(record_folder) + "/" + name) << "x";
 }
 
+// Whether `name` is `shape` with a digit wherever the shape has '#'.
+bool dated_like(const std::string& name, std::string_view shape)
+{
+    if (name.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (shape[i] == '#' ? !digit : name[i] != shape[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 using RecordFilesTest = GameTest;
@@ -69,9 +80,10 @@ TEST_F(RecordFilesTest, AFinishedGameLeavesItsRecordUnderItsDateAndResult)
     keep_game_record(finished);  // within the same second: a second file
     const std::vector<std::string> names = folder_names();
     ASSERT_EQ(names.size(), 2u);
-    const std::regex pattern(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_world-35_572-pushes_1643-moves_ANN-A(_2)?\.txt)");
     for (const std::string& name : names) {
-        EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+        EXPECT_TRUE(dated_like(name, "####-##-##_##-##-##_world-35_572-pushes_1643-moves_ANN-A.txt") ||
+                    dated_like(name, "####-##-##_##-##-##_world-35_572-pushes_1643-moves_ANN-A_2.txt"))
+            << name;
         std::ifstream file(std::string(record_folder) + "/" + name, std::ios::binary);
         std::stringstream kept;
         kept << file.rdbuf();

@@ -64,17 +64,54 @@ export async function launch() {
                           defaultViewport: { width: 1280, height: 1000 } });
 }
 
+// A PNG's chunks in their order, each as its type and body.
+function pngChunks(data) {
+  const chunks = [];
+  for (let at = 8; at < data.length;) {
+    const length = data.readUInt32BE(at);
+    chunks.push([data.toString('latin1', at + 4, at + 8), data.subarray(at + 8, at + 8 + length)]);
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// The rows of a PNG's inflated image data with their filters undone:
+// `stride` bytes a row, `bytes` to a pixel.
+function unfilteredRows(raw, height, stride, bytes) {
+  const rows = [];
+  let previous = new Uint8Array(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = new Uint8Array(stride);
+    for (let x = 0; x < stride; x++) {
+      const left = x >= bytes ? row[x - bytes] : 0;
+      const up = previous[x];
+      const corner = x >= bytes ? previous[x - bytes] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      row[x] = (line[x] + predicted) & 0xFF;
+    }
+    rows.push(row);
+    previous = row;
+  }
+  return rows;
+}
+
 // A committed golden picture (an 8-bit paletted PNG, tests/golden/) as its
 // palette and one palette index a pixel.
 export function readPalettedPng(file) {
   const data = fs.readFileSync(file);
-  let at = 8;
   let width = 0, height = 0, palette = null;
   const compressed = [];
-  while (at < data.length) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString('latin1', at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
+  for (const [type, body] of pngChunks(data)) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
@@ -85,46 +122,19 @@ export function readPalettedPng(file) {
     } else if (type === 'IDAT') {
       compressed.push(body);
     }
-    at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(compressed));
   const indices = new Uint8Array(width * height);
-  let previous = new Uint8Array(width);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (width + 1)];
-    const line = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
-    const row = new Uint8Array(width);
-    for (let x = 0; x < width; x++) {
-      const left = x > 0 ? row[x - 1] : 0;
-      const up = previous[x];
-      const corner = x > 0 ? previous[x - 1] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - corner;
-        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
-        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
-      }
-      row[x] = (line[x] + predicted) & 0xFF;
-    }
-    indices.set(row, y * width);
-    previous = row;
-  }
+  unfilteredRows(raw, height, width, 1).forEach((row, y) => indices.set(row, y * width));
   return { width, height, palette, indices };
 }
 
 // A screenshot (an 8-bit RGB or RGBA PNG, as Chromium writes them) as its
 // size and red, green, blue bytes, three a pixel.
 export function readScreenshot(data) {
-  let at = 8;
   let width = 0, height = 0, channels = 0;
   const compressed = [];
-  while (at < data.length) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString('latin1', at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
+  for (const [type, body] of pngChunks(data)) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
@@ -133,33 +143,11 @@ export function readScreenshot(data) {
     } else if (type === 'IDAT') {
       compressed.push(body);
     }
-    at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(compressed));
-  const stride = width * channels;
   const rgb = new Uint8Array(width * height * 3);
-  let previous = new Uint8Array(stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const row = new Uint8Array(stride);
-    for (let x = 0; x < stride; x++) {
-      const left = x >= channels ? row[x - channels] : 0;
-      const up = previous[x];
-      const corner = x >= channels ? previous[x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - corner;
-        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
-        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
-      }
-      row[x] = (line[x] + predicted) & 0xFF;
-    }
+  unfilteredRows(raw, height, width * channels, channels).forEach((row, y) => {
     for (let x = 0; x < width; x++) rgb.set(row.subarray(x * channels, x * channels + 3), (y * width + x) * 3);
-    previous = row;
-  }
+  });
   return { width, height, rgb };
 }

@@ -4,7 +4,6 @@ entry, the health check; the table of hostile requests (each answered with its
 status and a JSON error, nothing stored); the per-address limit and the
 trusted proxy; two instances serving one table; a request that trickles in."""
 
-import argparse
 import json
 import select
 import socket
@@ -205,10 +204,7 @@ def test_two_instances(binary, url, port, records):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    parser.add_argument("--records", required=True)
-    args = parser.parse_args()
+    args = harness.arguments()
     records = harness.read_records(args.records)
     cluster = harness.start_cluster()
     server = None
@@ -224,8 +220,7 @@ def main():
         if server:
             harness.stop_server(server)
         harness.stop_cluster(cluster)
-    print("%d checks, %d failures" % (harness.checks[0], len(harness.failures)))
-    return 1 if harness.failures else 0
+    return harness.summary()
 
 
 if __name__ == "__main__":

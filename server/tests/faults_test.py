@@ -5,7 +5,6 @@ table, and no entry is half-written. The database stopped in the middle: the
 server answers 503 with Retry-After, neither crashes nor hangs, and serves
 again on its own soon after the database is back."""
 
-import argparse
 import signal
 import sys
 import threading
@@ -113,10 +112,7 @@ def test_database_stopped(binary, cluster, header):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    parser.add_argument("--records", required=True)
-    args = parser.parse_args()
+    args = harness.arguments()
     header = harness.header_of(harness.read_records(args.records)["whole_game.txt"])
     cluster = harness.start_cluster()
     try:
@@ -124,8 +120,7 @@ def main():
         test_database_stopped(args.server, cluster, header)
     finally:
         harness.stop_cluster(cluster)
-    print("%d checks, %d failures" % (harness.checks[0], len(harness.failures)))
-    return 1 if harness.failures else 0
+    return harness.summary()
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ folder (owned by the postgres user when run as root, as PostgreSQL refuses
 root), servers on 127.0.0.1, a plain HTTP client, and game records made from
 the stored ones. Every process started here is stopped here."""
 
+import argparse
 import http.client
 import json
 import os
@@ -217,3 +218,17 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("FAIL:", what, flush=True)
+
+
+def arguments():
+    """The command line every server test takes: the server's binary and the stored records."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--records", required=True)
+    return parser.parse_args()
+
+
+def summary():
+    """Prints the count of checks and failures; the exit status to return."""
+    print("%d checks, %d failures" % (checks[0], len(failures)))
+    return 1 if failures else 0

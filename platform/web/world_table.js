@@ -151,7 +151,7 @@
       return sendWaiting();
     }, function () {
       sending = false;
-      return later('Offline: your game waits to be sent to the world Hall of Fame.');
+      return later('Offline: your game waits here and is sent to the world Hall of Fame when the network is back.');
     });
   }
 
@@ -181,7 +181,8 @@
   window.addEventListener('pellmora-game-ended', function (event) {
     offered = event.detail;
     offerText.textContent = 'World ' + offered.world + ', ' + offered.pushes + ' pushes, ' + offered.moves +
-                            ' moves. Send this game, under your name?';
+                            ' moves. Send this game, under your name?' +
+                            (navigator.onLine ? '' : ' You are offline: it waits here until the network is back.');
     nameField.value = offered.name || '';
     offerProblem.textContent = '';
     panel.hidden = true;
@@ -264,12 +265,23 @@
       }));
     }).then(function (mine) {
       fill(mineBody, mine.filter(Boolean).sort(function (a, b) { return a.rank - b.rank; }));
-    }).catch(function () {
-      tableNote.textContent = 'Offline: the world Hall of Fame cannot be reached now.' +
+    }).catch(function (error) {
+      // fetch() itself fails when no answer came at all: no network, or no server.
+      var offline = !navigator.onLine || error instanceof TypeError;
+      tableNote.textContent = (offline ? 'Offline: the world Hall of Fame cannot be reached now.'
+                                       : 'The world Hall of Fame cannot answer now (' + error.message + ').') +
                               (waiting > 0 ? ' ' + waiting + ' of your games wait to be sent.' : '');
     });
   }
   button.addEventListener('click', showTable);
+  // An open table follows the network: it says so when the network goes,
+  // and is fetched again when it comes back.
+  window.addEventListener('offline', function () {
+    if (!panel.hidden) tableNote.textContent = 'Offline: the world Hall of Fame cannot be reached now.';
+  });
+  window.addEventListener('online', function () {
+    if (!panel.hidden) showTable();
+  });
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', place);
   else place();

@@ -4,7 +4,9 @@
 //   pellmora_preview_art ART_FOLDER OUT_FOLDER          tiles.png, sprites.png,
 //                                                       font.png, logo.png, scenes.png,
 //                                                       worlds.png, worlds/world_NN.png
-//   pellmora_preview_art --icons ART_FOLDER OUT_FOLDER  pellmora2-16.png .. pellmora2-256.png
+//   pellmora_preview_art --icons ART_FOLDER OUT_FOLDER [SIZE...]
+//                                                       pellmora2-SIZE.png for each size (16 to
+//                                                       4096), by default 16, 32, 48, 64, 128, 256
 //
 // It reads the text art itself (through the converter's own code), so the
 // sheets show the art as it stands now. The worlds and the scenes (the
@@ -13,8 +15,10 @@
 // the same files): the scenes at 2x in scenes.png, all 34 worlds at 1x in
 // worlds.png and each at 3x, as a window at scale 3 shows it, in worlds/.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/art/art_reader.h"
 #include "tools/art/canvas.h"
@@ -174,22 +178,44 @@ bool save(const std::filesystem::path& folder, const std::string& name, const Ca
     return false;
 }
 
-// The standing frame at 16 x 16 times n, background see-through.
+// The standing frame enlarged by the largest whole factor that fits and
+// centred, so that its pixels stay sharp; background see-through.
 Canvas icon(const ArtSheets& s, int size)
 {
     Canvas canvas = make_canvas(size, size, 0x00000000);
-    draw_indexed(canvas, s.sprite_frames.data() + (pose_frames + 5) * sprite_frame_bytes, 16, 16, 16, 0, 0, size / 16,
+    const int factor = size / 16, at = (size - 16 * factor) / 2;
+    draw_indexed(canvas, s.sprite_frames.data() + (pose_frames + 5) * sprite_frame_bytes, 16, 16, 16, at, at, factor,
                  true);
     return canvas;
+}
+
+// An icon's size from the command line: 16 to 4096 pixels.
+bool icon_size(const char* text, int& size)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 16 || value > 4096) return false;
+    size = static_cast<int>(value);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+    const bool icons = argc >= 4 && std::string(argv[1]) == "--icons";
+    std::vector<int> sizes;
+    for (int i = 4; icons && i < argc; ++i) {
+        int size = 0;
+        if (!icon_size(argv[i], size)) {
+            std::fprintf(stderr, "%s: an icon's size is 16 to 4096 pixels, not '%s'\n", argv[0], argv[i]);
+            return 2;
+        }
+        sizes.push_back(size);
+    }
+    if (icons && sizes.empty()) sizes = {16, 32, 48, 64, 128, 256};
     if (argc != 3 && !icons) {
-        std::fprintf(stderr, "usage: %s [--icons] ART_FOLDER OUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--icons] ART_FOLDER OUT_FOLDER [SIZE...]\n", argv[0]);
         return 2;
     }
     const std::string art_folder = argv[icons ? 2 : 1];
@@ -212,7 +238,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     if (icons) {
-        for (const int size : {16, 32, 48, 64, 128, 256})
+        for (const int size : sizes)
             ok = save(out_folder, "pellmora2-" + std::to_string(size) + ".png", icon(sheets, size)) && ok;
     } else {
         ok = save(out_folder, "tiles.png", tiles_sheet(sheets)) && ok;

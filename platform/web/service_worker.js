@@ -21,6 +21,11 @@ const siteUrl = (file) => new URL(file, scope).href;
 const pageKey = (id) => siteUrl('pellmora2-page/' + encodeURIComponent(id));
 const pageVersions = new Map();
 
+// Kept with its type only: the body is the decoded file, so the server's
+// length and encoding no longer describe it.
+const kept = (bytes, from) => new Response(bytes, {
+  status: 200, headers: { 'Content-Type': from.headers.get('Content-Type') || 'application/octet-stream' } });
+
 async function sha256(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
   return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');

@@ -17,13 +17,19 @@ const types = {
   '.opus': 'audio/ogg',
 };
 
-// Serves `folder` on 127.0.0.1 at a free port. `sent` lists every answer:
-// [path, bytes, milliseconds since the server started].
-export function serve(folder) {
+// Serves `folder` on 127.0.0.1 at `port` (a free one by default). `sent`
+// lists every answer: [path, bytes, milliseconds since the server started].
+// `api`, when given, answers every request under /api/. close() drops the
+// open connections too, and resolves once the port is free.
+export function serve(folder, { port = 0, api = null } = {}) {
   const started = performance.now();
   const sent = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (api && name.startsWith('/api/')) {
+      api(request, response);
+      return;
+    }
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -40,8 +46,12 @@ export function serve(folder) {
     sent.push([name, body.length, performance.now() - started]);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => server.close() });
+    server.listen(port, '127.0.0.1', () => {
+      const close = () => new Promise((closed) => {
+        server.close(closed);
+        server.closeAllConnections();
+      });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port, sent, close });
     });
   });
 }

@@ -70,6 +70,33 @@ check("the page's World Hall of Fame shows the entry, as text, among your games"
   await waitFor(() => document.getElementById('world-table').hidden);
 });
 
+check('the table says plainly when the server cannot be reached, and fills again when the network is back', async () => {
+  const noteSays = (pattern) => waitFor((source) => new RegExp(source).test(
+    document.querySelector('#world-table .note').textContent), pattern.source);
+  const offline = (request) => request.abort('internetdisconnected');
+  const unwell = (request) => request.respond({ status: 503, contentType: 'application/json', body: '{}' });
+  await page.setRequestInterception(true);
+  // [how the API's answer fails, what the table says]: the last one is left open.
+  for (const [fail, says] of [[unwell, /^The world Hall of Fame cannot answer now \(status 503\)/],
+                              [offline, /^Offline: the world Hall of Fame cannot be reached now/]]) {
+    const refuse = (request) => (request.url().includes('/api/') ? fail(request) : request.continue());
+    page.on('request', refuse);
+    if (await page.evaluate(() => !document.getElementById('world-table').hidden)) {
+      await page.keyboard.press('Escape');
+      await waitFor(() => document.getElementById('world-table').hidden);
+    }
+    await page.click('#world-table-open');
+    await noteSays(says);
+    page.off('request', refuse);
+  }
+  await page.setRequestInterception(false);
+  // The open table is fetched again when the browser says the network is back.
+  await page.evaluate(() => window.dispatchEvent(new Event('online')));
+  await noteSays(/^1 game in the world Hall of Fame/);
+  await page.keyboard.press('Escape');
+  await waitFor(() => document.getElementById('world-table').hidden);
+});
+
 check('a game finished while the server is away waits and is sent later', async () => {
   await press('Escape');  // the summary back to the title
   await page.setRequestInterception(true);

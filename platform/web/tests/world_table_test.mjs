@@ -117,6 +117,15 @@ check('a game finished while the server is away waits and is sent later', async 
   if (!names.includes('Tester') || table.total !== 1) throw new Error(`table: ${JSON.stringify(table)}`);
 });
 
+check("the server's page is kept for offline play: its worker is taken and runs", async () => {
+  // A worker served with the wrong type, or a file the server refuses, would fail here.
+  await waitFor(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && registration.active.state === 'activated' &&
+                   navigator.serviceWorker.controller);
+  });
+});
+
 check('no page errors', async () => {
   if (pageErrors.length > 0) throw new Error(pageErrors.join('\n'));
 });

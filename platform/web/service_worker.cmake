@@ -4,9 +4,14 @@
 #   cmake -Dsite=SITE -Dworker=WORKER -P service_worker.cmake
 # The file is rewritten only when it changes, so that an unchanged site
 # keeps its worker byte for byte and the browser fetches nothing new.
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(site "${site}" ABSOLUTE)
 set(out ${site}/service_worker.js)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${site} ${site}/*)
 list(SORT files)
+if(NOT "index.html" IN_LIST files)
+  message(FATAL_ERROR "service_worker.cmake: ${site} holds no index.html: not a built site")
+endif()
 set(entries "")
 set(listing "")
 foreach(file IN LISTS files)

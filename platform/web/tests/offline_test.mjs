@@ -136,6 +136,11 @@ check('the first visit leaves the whole site in the cache, and the manifest name
       ? `colours ${JSON.stringify(manifest)}` :
     icons !== 'icons/pellmora2-192.png 192x192 image/png; icons/pellmora2-512.png 512x512 image/png' ? `icons ${icons}` : '';
   if (problem) throw new Error(`the manifest: ${problem}`);
+  // And the browser's own verdict on installing it as an app.
+  const client = await page.createCDPSession();
+  const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+  await client.detach();
+  if (installabilityErrors.length > 0) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
 });
 
 check('with the server stopped the page and the game load from the cache and play, every tune with them', async () => {

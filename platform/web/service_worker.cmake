@@ -33,6 +33,7 @@ string(SHA256 version "${listing}${code}")
 string(SUBSTRING ${version} 0 16 version)
 set(text "// Made by the build (platform/web/service_worker.cmake) from the site folder:
 // every file of the site with its SHA-256, and the version they make.
+'use strict';
 const siteVersion = '${version}';
 const siteFiles = [
 ${entries}];

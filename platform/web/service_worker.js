@@ -10,7 +10,6 @@
 // later come from the same cache); the next page opened gets the newest
 // version. A version's cache is deleted once no open page uses it. The
 // server's API (api/...) never passes through here: it goes to the network.
-'use strict';
 const cachePrefix = 'pellmora2-site-';
 const currentCache = cachePrefix + siteVersion;
 // Which version each open page was opened with, kept where a restarted
@@ -59,6 +58,8 @@ async function fill() {
 
 // Forgets the closed pages and deletes the caches that no open page uses.
 // The browser answers for a page still being opened once it is ready.
+// While a newer worker is being installed, its cache is being filled:
+// the caches are left to it.
 async function tidy() {
   const pages = await caches.open(pagesCache);
   const used = new Set([currentCache]);
@@ -74,6 +75,7 @@ async function tidy() {
       await pages.delete(key);
     }
   }
+  if (self.registration.installing || self.registration.waiting) return;
   for (const name of await caches.keys()) {
     if (name.startsWith(cachePrefix) && !used.has(name)) await caches.delete(name);
   }

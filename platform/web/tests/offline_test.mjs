@@ -158,12 +158,17 @@ check('with the server stopped the page and the game load from the cache and pla
 });
 
 check('the world Hall of Fame says it is offline, and a game finished offline waits to be sent', async () => {
+  // The browser offline too, as it says when the network is gone.
+  await page.setOfflineMode(true);
+  await waitFor(() => !navigator.onLine);
   await page.click('#world-table-open');
   await waitFor(() => /^Offline: /.test(document.querySelector('#world-table .note').textContent));
   await page.keyboard.press('Escape');
   await waitFor(() => document.getElementById('world-table').hidden);
   await press('Escape');  // world 1 given up: the page offers the game
   await waitFor(() => !document.getElementById('world-offer').hidden);
+  const offer = await page.evaluate(() => document.querySelector('#world-offer p').textContent);
+  if (!/You are offline: it waits here/.test(offer)) throw new Error(`the offer says: ${offer}`);
   await page.focus('#world-offer-name');
   await page.keyboard.type('Roamer');
   await page.keyboard.press('Enter');
@@ -172,7 +177,7 @@ check('the world Hall of Fame says it is offline, and a game finished offline wa
   if (JSON.stringify(waiting) !== '["Roamer"]') throw new Error(`waiting: ${JSON.stringify(waiting)}`);
 });
 
-check('the waiting game outlives a reload and is sent when a server answers again', async () => {
+check('the waiting game outlives a reload and is sent when the network and a server are back', async () => {
   await reload();
   const received = [];
   // The server back, with an API that takes the game (the real one's answers
@@ -187,7 +192,7 @@ check('the waiting game outlives a reload and is sent when a server answers agai
     });
   } });
   if (await page.evaluate(() => PellmoraWorldTable.waiting().length) !== 1) throw new Error('the waiting game is gone');
-  await page.evaluate(() => window.dispatchEvent(new Event('online')));
+  await page.setOfflineMode(false);  // the browser tells the page it is online again
   await waitFor(() => PellmoraWorldTable.waiting().length === 0 &&
                       /Roamer is number 1/.test(document.getElementById('world-table-status').textContent));
   const games = received.filter(([method, url]) => method === 'POST' && url === '/api/games');

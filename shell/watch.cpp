@@ -238,6 +238,11 @@ int watch_speed()
     return watch.speed;
 }
 
+bool watch_paused()
+{
+    return watch.paused;
+}
+
 void set_watch_speed(int speed)
 {
     watch.speed = speed == 2 || speed == 4 ? speed : 1;

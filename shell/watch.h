@@ -41,5 +41,7 @@ void start_watching(const GameRecord& record, std::string_view who, uint64_t (*n
 const char* watch_caption();
 // The speed now: 1, 2 or 4.
 int watch_speed();
+// Whether the viewer has paused the game.
+bool watch_paused();
 // Sets the speed (1, 2 or 4) as the viewer's key does, its deadline from now.
 void set_watch_speed(int speed);

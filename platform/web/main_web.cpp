@@ -1,8 +1,9 @@
 // Program entry in the web page: the browser's table of devices, and a
 // listener that keeps a new Hall of Fame entry at once and hands every
 // finished game that may enter the world Hall of Fame to the page. There are
-// no arguments to read; the game starts at once and the page thanks the
-// player when it ends.
+// no arguments to read; the game starts at once, or plays the record the
+// page was loaded to watch (watch_web.cpp), and the page thanks the player
+// when it ends.
 #include <emscripten.h>
 
 #include <array>
@@ -73,9 +74,12 @@ constexpr Platform web_platform{
 int main()
 {
     platform = web_platform;
-    listener.hall_of_fame_entered = web_keep_hall_of_fame;
-    listener.game_ended = offer_to_world_table;
     listener.screen_shown = web_screen_shown;
+    // A watched game is someone's past game: nothing of it is kept or offered.
+    if (!web_start_watching()) {
+        listener.hall_of_fame_entered = web_keep_hall_of_fame;
+        listener.game_ended = offer_to_world_table;
+    }
     const int status = run_program();
     // The game's waits return to the browser, which by now no longer listens
     // for main's return: the page is told directly.

@@ -452,6 +452,7 @@ var PellmoraPlatform = (function () {
   return {
     screen: screen,
     wait: wait,
+    gameTime: gameTime,  // milliseconds, the hidden page's time left out
     timing: timing,
     poll: poll,
     key: function (code, key, down) { if (down) { if (!held[code]) keyDown(code, key); } else keyUp(code, key); },

@@ -37,6 +37,10 @@ void web_fade_out_tune();
 // Tells the page which screen the game shows (page_controls.cpp).
 void web_screen_shown(GameScreen screen);
 
+// Starts the watch source when the page was loaded to watch a record, once
+// the viewer has pressed a key or clicked (watch_web.cpp); false otherwise.
+bool web_start_watching();
+
 // Writes the save file now: a page is closed rather than ended, so the
 // desktop's write at shutdown may never come.
 void web_keep_hall_of_fame();

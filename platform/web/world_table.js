@@ -235,6 +235,7 @@
     [entry.rank, entry.name, entry.world, entry.pushes, entry.moves].forEach(function (value) {
       tr.appendChild(element('td', {}, String(value)));  // text, never markup
     });
+    if (window.PellmoraWatch) tr.appendChild(PellmoraWatch.cell(entry));  // watch.js
     return tr;
   }
   function fill(body, entries) {

@@ -260,6 +260,8 @@
   // The label beside the picture says whose game it is, the speed and the
   // pause; a file's game can be sent to the world Hall of Fame from there.
   var state = 0;
+  var what = element('span', { id: 'watch-what' });
+  label.appendChild(what);
   var sendButton = element('button', { type: 'button', id: 'watch-send' }, 'Send to the world Hall of Fame');
   sendButton.addEventListener('click', function () {
     sendButton.blur();
@@ -284,9 +286,8 @@
       text = 'Watching ' + whose + ': ' + figures(watched) +
              (speed ? ' \u00b7 ' + speed + 'x' + (state & 8 ? ' \u00b7 paused' : '') : '');
     }
-    if (label.firstChild && label.firstChild.nodeValue === text) return;
-    label.textContent = text;
-    if (watched.file) label.appendChild(sendButton);
+    if (what.textContent !== text) what.textContent = text;
+    if (watched.file && !sendButton.parentNode) label.appendChild(sendButton);
   }
   if (watched) {
     document.body.classList.add('watching');

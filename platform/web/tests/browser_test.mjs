@@ -4,6 +4,7 @@
 // (scripts/web test builds the site and runs this). Every wait is for
 // something the page shows, with a generous time-out.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, readPalettedPng, readScreenshot, serve } from './site.mjs';
@@ -496,6 +497,79 @@ check('a gamepad that shows up after the start is taken: fire starts, the cross 
   await page.evaluate(() => { window.testPad.buttons[12].pressed = true; });  // the cross, up
   await waitFor(() => Module._game_fact(2) >= 1);
   await page.evaluate(() => { window.testPad.buttons[12].pressed = false; });
+});
+
+// A record file opened in the page, chosen in the World Hall of Fame's panel.
+async function openRecordFile(file) {
+  await page.click('#world-table-open');
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: patience }), page.click('#watch-open-file')]);
+  await chooser.accept([file]);
+}
+const panelSays = (pattern) => waitFor((source) => !document.getElementById('watch-panel').hidden &&
+  new RegExp(source).test(document.getElementById('watch-panel').textContent), pattern.source);
+
+check('a record file is checked, watched to its summary after asking, and changes nothing', async () => {
+  const good = fs.readFileSync(path.join(top, 'tests', 'records', 'give_up_at_world_3.txt'), 'latin1');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pellmora-records-'));
+  try {
+    // [file's text, what the page says]: nothing starts for any of them.
+    const damaged = [
+      [good.replace('pellmora2-record 1', 'pellmora2-record 7'), /not a game record: .* \(at byte 0\)/],
+      [good.replace(/Q\n$/, '\n'), /not a whole game of these worlds: .*ends before/],
+      [good.replace('URUU', 'LRUU'), /not a whole game of these worlds: .* \(at event 1\)/],
+      ['\u0089PNG\r\n\u001a\n', /not a game record/],
+    ];
+    for (const [text, said] of damaged) {
+      const file = path.join(folder, 'damaged.txt');
+      fs.writeFileSync(file, text, 'latin1');
+      await openRecordFile(file);
+      await panelSays(said);
+      await page.click('#watch-no');
+      if (await page.evaluate(() => sessionStorage.getItem('pellmora2.watch')) !== null) {
+        throw new Error(`${said}: a record was handed over`);
+      }
+    }
+    // A game in progress (world 1, from the gamepad's check): the page asks,
+    // and "Go on playing" leaves it as it is.
+    const before = await storedSaveFile();
+    const file = path.join(folder, '2026-12-18_03-45-12_world-03_6-pushes_20-moves_Tester.txt');
+    fs.writeFileSync(file, good, 'latin1');
+    await openRecordFile(file);
+    await panelSays(/Give it up and watch the game in 2026-12-18_03-45-12_world-03_6-pushes_20-moves_Tester\?/);
+    await page.click('#watch-no');
+    await settle();
+    if (await gameFact(fact.world) !== 1 || await platformValue('shownScreen') !== 'world') throw new Error('the game was left');
+    await openRecordFile(file);
+    await panelSays(/Give it up/);
+    await Promise.all([page.waitForNavigation({ timeout: patience }), page.click('#watch-yes')]);
+    await waitFor(() => window.Module && Module.calledRun && !document.getElementById('overlay').hidden &&
+                        /to watch the game in 2026/.test(document.getElementById('overlay').textContent));
+    // Nothing moves until the viewer's first key.
+    if (await gameFact(fact.moves) !== 0 || await platformValue('screen.pushes') !== 0) throw new Error('the game started alone');
+    await press('KeyX');
+    await press('KeyF');
+    await waitFor(() => / \u00b7 2x$/.test(document.getElementById('watch-what').textContent));
+    // Space pauses: the game stands still while the page's ticks go on.
+    await waitFor(() => Module._game_fact(2) >= 2);
+    await press('Space');
+    await waitFor(() => /paused$/.test(document.getElementById('watch-what').textContent));
+    const moves = await gameFact(fact.moves);
+    await settle(30);
+    if (await gameFact(fact.moves) !== moves) throw new Error('the paused game moved on');
+    await press('Space');
+    await waitFor(() => PellmoraWatch.summary() !== null);
+    const [checked, summary] = await page.evaluate(() => [PellmoraWatch.watched(), PellmoraWatch.summary()]);
+    if (summary.world !== 3 || summary.pushes !== checked.pushes || summary.moves !== checked.moves) {
+      throw new Error(`the summary ${JSON.stringify(summary)}, the record's replay ${JSON.stringify(checked)}`);
+    }
+    await Promise.all([page.waitForNavigation({ timeout: patience }), page.keyboard.press('Escape')]);
+    await waitFor(() => window.Module && Module.calledRun && Module.pellmoraPlatform.screen.pushes > 0 &&
+                        !document.getElementById('overlay').hidden);
+    if (await platformValue('shownScreen') !== 'title') throw new Error('the page did not go back to the title');
+    if (JSON.stringify(await storedSaveFile()) !== JSON.stringify(before)) throw new Error('the save file changed');
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 check('nothing went wrong in the page', async () => {

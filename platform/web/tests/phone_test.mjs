@@ -120,6 +120,32 @@ check('giving up leads to game over, whose button goes to the title', async () =
   await onScreen('title');
 });
 
+check('watching, the buttons pause, speed up and stop, and the label keeps off the picture', async () => {
+  const record = fs.readFileSync(path.join(top, 'tests', 'records', 'give_up_at_world_3.txt'), 'latin1');
+  await Promise.all([page.waitForNavigation({ timeout: patience }),
+                     page.evaluate((record) => PellmoraWatch.watch({ record, name: 'Tester', file: false }), record)]);
+  await waitFor(() => window.Module && Module.calledRun && !document.getElementById('overlay').hidden);
+  await page.tap('#overlay');
+  await waitFor(() => Module.pellmoraPlatform.shownScreen === 'world' && document.body.dataset.screen === 'watching');
+  const shown = (await labels()).join(', ');
+  if (shown !== 'Pause, Stop, Speed') throw new Error(`the buttons while watching: ${shown}`);
+  await pictureWhole('watching upright');
+  const label = await page.evaluate(() => {
+    const picture = document.getElementById('screen').getBoundingClientRect();
+    const box = document.getElementById('watch-label').getBoundingClientRect();
+    return box.height > 0 && box.bottom <= picture.top;
+  });
+  if (!label) throw new Error('the label is not above the picture');
+  const what = (pattern) => waitFor((source) => new RegExp(source).test(document.getElementById('watch-what').textContent),
+                                    pattern.source);
+  await tapLabel('Speed');
+  await what(/ 2x$/);
+  await tapLabel('Pause');
+  await what(/paused$/);
+  await Promise.all([page.waitForNavigation({ timeout: patience }), tapLabel('Stop')]);
+  await waitFor(() => window.Module && Module.calledRun && Module.pellmoraPlatform.shownScreen === 'title');
+});
+
 const server = await serve(siteFolder);
 const browser = await launch();
 let passed = 0;

@@ -215,7 +215,7 @@ check('Watch asks before giving up a game, plays the entry to its summary and ke
   await press('KeyX');  // the watched game starts at the viewer's first key
   await press('KeyF');
   await press('KeyF');
-  await waitFor(() => /Watching Mover\u2019s game: world 1, .* \u00b7 4x$/.test(document.getElementById('watch-label').textContent));
+  await waitFor(() => /Watching Mover\u2019s game: world 1, .* \u00b7 4x$/.test(document.getElementById('watch-what').textContent));
   await waitFor(() => PellmoraWatch.summary() !== null);
   const summary = await page.evaluate(() => PellmoraWatch.summary());
   if (summary.world !== mover.world || summary.pushes !== mover.pushes || summary.moves !== mover.moves) {

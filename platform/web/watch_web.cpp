@@ -43,10 +43,14 @@ EM_JS(double, page_game_time, (), { return PellmoraPlatform.gameTime(); });
 EM_JS(void, page_watched_game_ended, (int world, uint32_t pushes, uint32_t moves), {
     Module.pellmoraWatch.ended({ world: world, pushes: pushes >>> 0, moves: moves >>> 0 });
 });
-// Every wait the game asks for, before the speed shortens it: the page's
-// measurements (tests/measure.mjs) time a watched move against these.
+// Every wait the game asks for, before the speed shortens it, and every
+// poll of the game with the event it got: the page's measurements
+// (tests/measure.mjs) time a watched move against these.
 EM_JS(void, page_asked_wait, (uint32_t ms), {
     if (PellmoraPlatform.timing.record) PellmoraPlatform.timing.record.push({ asked: ms, at: performance.now() });
+});
+EM_JS(void, page_game_polled, (int type, uint32_t sym), {
+    if (PellmoraPlatform.timing.record) PellmoraPlatform.timing.record.push({ polled: type, sym: sym, at: performance.now() });
 });
 
 namespace {
@@ -57,6 +61,7 @@ GameRecord checked;  // a record the page asked about
 GameRecord watched;  // the record this page plays
 std::array<char, 64> who{};
 void (*game_wait)(uint32_t ms) = nullptr;
+bool (*game_poll)(InputEvent& event) = nullptr;
 
 // Reads the page's text into `record` and tells the page what it is.
 bool check_record(GameRecord& record)
@@ -88,6 +93,13 @@ void asked_wait(uint32_t ms)
 {
     page_asked_wait(ms);
     game_wait(ms);
+}
+
+bool noted_poll(InputEvent& event)
+{
+    const bool got = game_poll(event);
+    page_game_polled(got ? event.type : 0, got ? event.sym : 0);
+    return got;
 }
 
 // The summary of the watched game goes to the page's label; nothing is
@@ -124,6 +136,8 @@ bool web_start_watching()
     start_watching(watched, who.data(), game_time_us);
     game_wait = platform.wait;
     platform.wait = asked_wait;
+    game_poll = platform.poll;
+    platform.poll = noted_poll;
     listener.game_ended = watched_game_ended;
     return true;
 }

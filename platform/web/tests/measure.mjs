@@ -2,16 +2,21 @@
 // writes build-web/measure.md: what the page fetches before the title shows
 // and its tune plays, the whole site, the time from navigation to the first
 // painted frame (median of several loads), the real time of a walk and a
-// push against their waits, and the page's CPU on the idle title.
+// push against their waits, played and watched at each speed, and the
+// page's CPU on the idle title.
 // Usage: node measure.mjs SITE_FOLDER [LOADS] (scripts/web measure).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launch, serve } from './site.mjs';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 
 const siteFolder = path.resolve(process.argv[2]);
 const loads = Number(process.argv[3] || 7);
 const repeats = 10;
+const watches = 4;  // watched games at each speed, the speeds taking turns
 const patience = 30000;
 
 const median = (values) => {
@@ -122,6 +127,79 @@ try {
   }
   await context.close();
 
+  // ---- The same, watched at normal, double and fourfold speed ---------------------
+  // A game of world 1's first ten moves, given up, made in the page and then
+  // watched in it. A move runs from the game's poll that brought its key to
+  // the start of the next tick's wait; its waits are those the game asked
+  // for, which the speed shortens. The first walk and the first push of the
+  // record name the waits of each; every move with the same waits counts.
+  const watchContext = await browser.createBrowserContext();
+  const viewer = await watchContext.newPage();
+  const until = (test, ...args) => viewer.waitForFunction(test, { timeout: patience, polling: 10 }, ...args);
+  const started = () => until(() => window.Module && Module.calledRun && !document.getElementById('overlay').hidden);
+  await viewer.goto(server.url, { waitUntil: 'load' });
+  await started();
+  await viewer.keyboard.press('KeyX');
+  await viewer.keyboard.press('Space');
+  await until(() => Module._game_fact(0) === 1 && Module.pellmoraPlatform.queued() === 0);
+  const moves = fs.readFileSync(path.join(top, 'tests', 'world_solutions', 'world_01.txt'), 'latin1').trim().slice(0, 10);
+  const keyOf = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
+  for (let i = 0; i < moves.length; i++) {
+    await viewer.keyboard.press(keyOf[moves[i]]);
+    await until((count) => Module._game_fact(2) >= count, i + 1);
+  }
+  const ended = viewer.evaluate(() => new Promise((resolve) => {
+    window.addEventListener('pellmora-game-ended', (event) => resolve(event.detail.record), { once: true });
+  }));
+  await viewer.keyboard.press('Escape');
+  const record = await ended;
+  // Past the world Hall of Fame's offer, back to the title.
+  await viewer.evaluate(() => { document.getElementById('world-offer').hidden = true; });
+  await viewer.keyboard.press('Escape');
+  await until(() => Module.pellmoraPlatform.shownScreen === 'title');
+  const watched = { 1: { walks: [], pushes: [] }, 2: { walks: [], pushes: [] }, 4: { walks: [], pushes: [] } };
+  const waitsOf = {};
+  for (let run = 0; run < watches; run++) {
+    for (const speed of [1, 2, 4]) {
+      await Promise.all([viewer.waitForNavigation({ timeout: patience }),
+                         viewer.evaluate((record) => PellmoraWatch.watch({ record, name: 'Measure', file: false }), record)]);
+      await started();
+      await viewer.evaluate(() => { Module.pellmoraPlatform.timing.record = []; });
+      await viewer.keyboard.press('KeyX');
+      for (let press = 1; press < speed; press *= 2) await viewer.keyboard.press('KeyF');
+      await until((speed) => (PellmoraWatch.state() & 7) === speed, speed);
+      const from = await viewer.evaluate(() => performance.now());
+      await until(() => PellmoraWatch.summary() !== null);
+      const entries = await viewer.evaluate(() => {
+        const list = Module.pellmoraPlatform.timing.record;
+        Module.pellmoraPlatform.timing.record = null;
+        return list;
+      });
+      // Every arrow the record fed, with the waits the game asked for until its next poll.
+      const polls = entries.map((entry, i) => [entry, i]).filter(([entry]) => entry.polled !== undefined);
+      const fed = [];
+      polls.forEach(([poll, at], n) => {
+        if (poll.polled !== 2 || poll.sym < 273 || poll.sym > 276) return;
+        const next = n + 1 < polls.length ? polls[n + 1][1] : entries.length;
+        const asked = entries.slice(at + 1, next).filter((entry) => entry.asked !== undefined);
+        const tick = asked[asked.length - 1];
+        const own = asked.slice(0, -1).map((entry) => entry.asked);
+        fed.push({ at: poll.at, real: tick.at - poll.at, pattern: own.join(), waits: own.reduce((sum, ms) => sum + ms, 0) });
+      });
+      if (fed.length !== moves.length) throw new Error(`the watched game fed ${fed.length} moves, not ${moves.length}`);
+      // The record's first move is a walk, its second a push.
+      waitsOf.walks = waitsOf.walks || fed[0].pattern;
+      waitsOf.pushes = waitsOf.pushes || fed[1].pattern;
+      for (const move of fed) {
+        if (move.at < from) continue;  // before the speed was seen set
+        for (const name of ['walks', 'pushes']) {
+          if (waitsOf[name] === move.pattern) watched[speed][name].push({ real: move.real, waits: move.waits / speed });
+        }
+      }
+    }
+  }
+  await watchContext.close();
+
   // ---- The report ------------------------------------------------------------------
   const neededBytes = needed.reduce((sum, [, bytes]) => sum + bytes, 0);
   const cpu = os.cpus();
@@ -142,12 +220,21 @@ try {
   };
   say(`| a walk, median of ${repeats} | ${share(walks)} | within 5% |`);
   say(`| a push, median of ${repeats} | ${share(pushes)} | within 5% |`);
+  for (const speed of [1, 2, 4]) {
+    const goal = speed === 1 ? 'within 5%' : `within 10% of ${speed === 2 ? 'a half' : 'a quarter'}`;
+    for (const [name, what] of [['walks', 'a walk'], ['pushes', 'a push']]) {
+      const list = watched[speed][name];
+      say(`| ${what} watched at ${speed}x, median of ${list.length} | ${list.length ? share(list) : 'none seen'} | ${goal} |`);
+    }
+  }
   say('');
   say(`Before the tune plays: ${needed.map(([name, bytes]) => `${name} ${kb(bytes)}`).join(', ')}.`);
   say(`First frame pushed at ${ms(median(firstPushes))} (median), painted at ${ms(median(firstPaints))}; ` +
       `each load: ${firstPaints.map((t) => t.toFixed(0)).join(', ')} ms.`);
   say(`Each wait ended ${ms(median(lateness))} after its time (median), ${ms(Math.max(...lateness))} at most; ` +
       `walks ${walks.map((m) => m.real.toFixed(1)).join(', ')} ms; pushes ${pushes.map((m) => m.real.toFixed(1)).join(', ')} ms.`);
+  const each = (list) => list.map((m) => m.real.toFixed(1)).join(', ');
+  say(`Watched at 1x: walks ${each(watched[1].walks)} ms; pushes ${each(watched[1].pushes)} ms.`);
   say(`The page's main thread on the idle title, its tune playing, every tune loaded: ${(100 * idleCpu).toFixed(1)}% of a core.`);
 } finally {
   await browser.close();

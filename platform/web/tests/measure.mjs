@@ -129,7 +129,7 @@ try {
 
   // ---- The same, watched at normal, double and fourfold speed ---------------------
   // A game of world 1's first ten moves, given up, made in the page and then
-  // watched in it. A move runs from the game's poll that brought its key to
+  // watched in it, each time in a fresh load of the page. A move runs from the game's poll that brought its key to
   // the start of the next tick's wait; its waits are those the game asked
   // for, which the speed shortens. The first walk and the first push of the
   // record name the waits of each; every move with the same waits counts.
@@ -165,10 +165,19 @@ try {
                          viewer.evaluate((record) => PellmoraWatch.watch({ record, name: 'Measure', file: false }), record)]);
       await started();
       await viewer.evaluate(() => { Module.pellmoraPlatform.timing.record = []; });
+      // Paused on the title until every tune is fetched and decoded, as the
+      // played moves above are measured; then the speed, and on.
       await viewer.keyboard.press('KeyX');
+      await viewer.keyboard.press('Space');
+      await viewer.waitForFunction(() => (PellmoraWatch.state() & 8) !== 0 && Module.pellmoraPlatform.music.state.manifest &&
+                                         Module.pellmoraPlatform.music.state.buffers.filter(Boolean).length ===
+                                         Module.pellmoraPlatform.music.state.manifest.tunes.length,
+                                   { timeout: 120000, polling: 50 });
       for (let press = 1; press < speed; press *= 2) await viewer.keyboard.press('KeyF');
       await until((speed) => (PellmoraWatch.state() & 7) === speed, speed);
       const from = await viewer.evaluate(() => performance.now());
+      await viewer.keyboard.press('Space');
+      await until(() => (PellmoraWatch.state() & 8) === 0);
       await until(() => PellmoraWatch.summary() !== null);
       const entries = await viewer.evaluate(() => {
         const list = Module.pellmoraPlatform.timing.record;

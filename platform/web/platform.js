@@ -44,6 +44,14 @@ var PellmoraPlatform = (function () {
   // While the page is hidden the game stands still: a wait ends only once
   // the page shows again, and the hidden time does not count.
   var timing = { early: 0, record: null, waits: 0 };
+  // A watched game's own notes (watch_web.cpp): each wait it asked for and each poll.
+  timing.note = function (what, value, sym) {
+    if (!timing.record) return;
+    var entry = { at: performance.now() };
+    entry[what] = value;
+    if (what === 'polled') entry.sym = sym;
+    timing.record.push(entry);
+  };
   var hidden = { since: null, total: 0, parked: [] };
   function gameTime() {
     var now = performance.now();

@@ -56,11 +56,14 @@
     watching: watched !== null,
     text: watched ? watched.record : '',
     name: watched ? watched.name : '',
-    checked: function (result) { answer = result; },
+    checked: function (ok, reason, where, unreadable, world, pushes, moves) {
+      answer = { ok: ok !== 0, reason: reason, where: where, unreadable: unreadable !== 0, world: world,
+                 pushes: pushes, moves: moves };
+    },
     // The watched game starts once the viewer has pressed a key or clicked.
     ready: function () { return overlay.hidden; },
-    ended: function (result) {
-      summary = result;
+    ended: function (world, pushes, moves) {
+      summary = { world: world, pushes: pushes, moves: moves };
       showLabel();
     },
   };

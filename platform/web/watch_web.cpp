@@ -31,27 +31,19 @@ EM_JS(int, page_record_text, (char* out, int capacity), {
     return text.length;
 });
 EM_JS(void, page_record_checked,
-      (int ok, const char* reason, int where, int unreadable, int world, uint32_t pushes, uint32_t moves), {
-          Module.pellmoraWatch.checked({ ok: ok !== 0, reason: UTF8ToString(reason), where: where,
-                                            unreadable: unreadable !== 0, world: world, pushes: pushes >>> 0,
-                                            moves: moves >>> 0 });
-      });
+      (int ok, const char* reason, int where, int unreadable, int world, uint32_t pushes, uint32_t moves),
+      { Module.pellmoraWatch.checked(ok, UTF8ToString(reason), where, unreadable, world, pushes >>> 0, moves >>> 0); });
 EM_JS(int, page_watching, (), { return Module.pellmoraWatch && Module.pellmoraWatch.watching ? 1 : 0; });
 EM_JS(int, page_viewer_ready, (), { return Module.pellmoraWatch.ready() ? 1 : 0; });
 EM_JS(void, page_watch_name, (char* out, int capacity), { stringToUTF8(Module.pellmoraWatch.name, out, capacity); });
 EM_JS(double, page_game_time, (), { return PellmoraPlatform.gameTime(); });
-EM_JS(void, page_watched_game_ended, (int world, uint32_t pushes, uint32_t moves), {
-    Module.pellmoraWatch.ended({ world: world, pushes: pushes >>> 0, moves: moves >>> 0 });
-});
+EM_JS(void, page_watched_game_ended, (int world, uint32_t pushes, uint32_t moves),
+      { Module.pellmoraWatch.ended(world, pushes >>> 0, moves >>> 0); });
 // Every wait the game asks for, before the speed shortens it, and every
 // poll of the game with the event it got: the page's measurements
 // (tests/measure.mjs) time a watched move against these.
-EM_JS(void, page_asked_wait, (uint32_t ms), {
-    if (PellmoraPlatform.timing.record) PellmoraPlatform.timing.record.push({ asked: ms, at: performance.now() });
-});
-EM_JS(void, page_game_polled, (int type, uint32_t sym), {
-    if (PellmoraPlatform.timing.record) PellmoraPlatform.timing.record.push({ polled: type, sym: sym, at: performance.now() });
-});
+EM_JS(void, page_asked_wait, (uint32_t ms), { PellmoraPlatform.timing.note("asked", ms, 0); });
+EM_JS(void, page_game_polled, (int type, uint32_t sym), { PellmoraPlatform.timing.note("polled", type, sym); });
 
 namespace {
 

@@ -26,6 +26,8 @@ let page;
 const waitFor = (test, ...args) => page.waitForFunction(test, { timeout: patience, polling: 50 }, ...args);
 const gameFact = (which) => page.evaluate((n) => Module._game_fact(n), which);
 const api = (path) => fetch(new URL(path, url)).then((response) => response.json());
+// The table as it stands now: the server keeps the first page of 100 for a second.
+const freshTable = () => api('api/table?per_page=99');
 
 // A key held until the game has taken it from the page's queue.
 async function press(key) {
@@ -189,7 +191,7 @@ check('Watch asks before giving up a game, plays the entry to its summary and ke
   await waitFor(() => !document.getElementById('world-offer').hidden);
   await send('Mover');
   await waitFor(() => /Mover is number \d+/.test(document.getElementById('world-table-status').textContent));
-  mover = (await api('api/table?per_page=100')).entries.find((e) => e.name === 'Mover');
+  mover = (await freshTable()).entries.find((e) => e.name === 'Mover');
   if (!mover || mover.moves !== firstMoves.length || mover.pushes < 1) throw new Error(`Mover's entry: ${JSON.stringify(mover)}`);
 
   // A new game in progress: what the player keeps, before Watch.
@@ -245,7 +247,7 @@ check('a record file is watched and sent to the world Hall of Fame from there', 
   await waitFor(() => !document.getElementById('world-offer').hidden);
   await send('Deskie');
   await waitFor(() => /Deskie is number \d+/.test(document.getElementById('world-table-status').textContent));
-  const entry = (await api('api/table?per_page=100')).entries.find((e) => e.name === 'Deskie');
+  const entry = (await freshTable()).entries.find((e) => e.name === 'Deskie');
   if (!entry || entry.world !== 3 || entry.pushes !== watched.pushes || entry.moves !== watched.moves) {
     throw new Error(`Deskie's entry ${JSON.stringify(entry)}, the file's game ${JSON.stringify(watched)}`);
   }

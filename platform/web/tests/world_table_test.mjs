@@ -172,7 +172,7 @@ check("the server's page is kept for offline play: its worker is taken and runs"
 });
 
 let mover;
-check('Watch asks before giving up a game, plays the entry to its summary and keeps nothing', async () => {
+check('a sent game saves as a file; Watch asks before giving up a game, plays it to its summary, keeps nothing', async () => {
   // A game with moves and a push, the world saved on the way, a retry, sent as Mover.
   await press('Escape');  // the summary back to the title
   await press('Space');
@@ -193,6 +193,24 @@ check('Watch asks before giving up a game, plays the entry to its summary and ke
   await waitFor(() => /Mover is number \d+/.test(document.getElementById('world-table-status').textContent));
   mover = (await freshTable()).entries.find((e) => e.name === 'Mover');
   if (!mover || mover.moves !== firstMoves.length || mover.pushes < 1) throw new Error(`Mover's entry: ${JSON.stringify(mover)}`);
+  // Saved as a file from the table's panel: the record the server keeps, named as the desktop names it.
+  await page.evaluate(() => {
+    window.savedFile = null;
+    HTMLAnchorElement.prototype.click = function () {
+      const name = this.download;
+      fetch(this.href).then((response) => response.text()).then((text) => { window.savedFile = { name, text }; });
+    };
+  });
+  await page.click('#world-table-open');
+  await page.click('#watch-save-last');
+  await waitFor(() => window.savedFile !== null);
+  const saved = await page.evaluate(() => window.savedFile);
+  const stored = await api(`api/games/${mover.id}`);
+  if (!/^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_world-01_\d+-pushes_4-moves\.txt$/.test(saved.name) || saved.text !== stored.record) {
+    throw new Error(`the saved file ${saved.name}: ${JSON.stringify(saved.text)}, the server's ${JSON.stringify(stored.record)}`);
+  }
+  await page.keyboard.press('Escape');
+  await waitFor(() => document.getElementById('world-table').hidden);
 
   // A new game in progress: what the player keeps, before Watch.
   await press('Escape');

@@ -232,6 +232,7 @@
     if (overlay.hidden) return false;
     event.preventDefault();
     event.stopImmediatePropagation();
+    if (event.code === 'Escape' && window.PellmoraWatch && PellmoraWatch.stopBeforeStart()) return true;
     overlay.hidden = true;
     if (platform()) platform().gesture();
     return true;

@@ -343,5 +343,13 @@
     watched: function () { return watched; },
     state: function () { return state; },
     summary: function () { return summary; },
+    // Escape before the watched game has started stops it as it would later:
+    // back to the title, with nothing of the record kept.
+    stopBeforeStart: function () {
+      if (!watched || overlay.hidden) return false;
+      programEnded = true;
+      location.reload();
+      return true;
+    },
   };
 })();

@@ -567,6 +567,20 @@ check('a record file is checked, watched to its summary after asking, and change
                         !document.getElementById('overlay').hidden);
     if (await platformValue('shownScreen') !== 'title') throw new Error('the page did not go back to the title');
     if (JSON.stringify(await storedSaveFile()) !== JSON.stringify(before)) throw new Error('the save file changed');
+    // From the title the file is watched at once; the legend names the
+    // viewer's keys, and Escape before the first key goes back to the title.
+    await press('KeyX');
+    await Promise.all([page.waitForNavigation({ timeout: patience }), openRecordFile(file)]);
+    await waitFor(() => window.Module && Module.calledRun && /to watch/.test(document.getElementById('overlay').textContent));
+    const shown = (selector) => page.evaluate((s) => [...document.querySelectorAll(`#keys ${s}`)].map((p) => getComputedStyle(p).display !== 'none'), selector);
+    if (String(await shown('.watching-keys')) !== 'true' || String(await shown('.play-keys')) !== 'false,false') {
+      throw new Error('the legend does not name the viewer\'s keys while watching');
+    }
+    await Promise.all([page.waitForNavigation({ timeout: patience }), page.keyboard.press('Escape')]);
+    await waitFor(() => window.Module && Module.calledRun && Module.pellmoraPlatform.screen.pushes > 0);
+    if (await platformValue('shownScreen') !== 'title' || await page.evaluate(() => PellmoraWatch.watched()) !== null) {
+      throw new Error('Escape before the watched game started did not go back to the title');
+    }
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

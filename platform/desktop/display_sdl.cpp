@@ -1,15 +1,33 @@
 // The window and the screen surface of the media library: opening them,
-// the lock, box fills and pushes to the display.
+// the lock, box fills, pushes to the display and the fullscreen switch.
+//
+// In the window the game draws straight into the library's 320 x 256
+// surface, and the library enlarges it by the window's whole factor. The
+// library's own fullscreen would stretch that surface to the desktop's
+// height by a factor that is seldom whole, so fullscreen is a mode of the
+// desktop's size instead: the game draws into its frame in memory, and each
+// pushed rectangle is enlarged by a whole factor into the middle of it.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/desktop/display.h"
+#include "platform/desktop/whole_scale.h"
 #include "platform/desktop/window_scale.h"
+#include "platform/frame/frame.h"
 #include "platform/frame/shown_screen.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
+
+// Where the game's drawing goes: the window's surface, the frame enlarged
+// onto the fullscreen surface, or, when the library could give neither,
+// the frame alone, shown nowhere.
+enum class Shown { window, fullscreen, nowhere };
+static Shown shown = Shown::window;
+static WholeScaleFit fullscreen_fit{};
 
 // Lets the window grow by a whole factor on today's large desktops, unless
 // the player has chosen a factor of their own. Must run before the video mode.
@@ -41,10 +59,16 @@ static void show_icon_caption(const char* icon_caption)
 #endif
 }
 
+static SDL_Surface* open_window()
+{
+    return SDL_SetVideoMode(screen_width, screen_height, 32, SDL_HWSURFACE);
+}
+
 bool open_display(const char* caption, const char* icon_caption)
 {
     choose_window_scale();
-    game.screen = SDL_SetVideoMode(screen_width, screen_height, 32, SDL_HWSURFACE);
+    shown = Shown::window;
+    game.screen = open_window();
     if (game.screen == nullptr) return false;
     SDL_WM_SetCaption(caption, icon_caption);
     show_icon_caption(icon_caption);
@@ -54,26 +78,30 @@ bool open_display(const char* caption, const char* icon_caption)
 
 bool display_must_lock()
 {
-    return SDL_MUSTLOCK(game.screen);
+    return shown == Shown::window && SDL_MUSTLOCK(game.screen);
 }
 
 bool display_lock()
 {
-    return SDL_LockSurface(game.screen) >= 0;
+    return shown != Shown::window || SDL_LockSurface(game.screen) >= 0;
 }
 
 void display_unlock()
 {
-    SDL_UnlockSurface(game.screen);
+    if (shown == Shown::window) SDL_UnlockSurface(game.screen);
 }
 
 uint32_t* display_pixels()
 {
-    return static_cast<uint32_t*>(game.screen->pixels);
+    return shown == Shown::window ? static_cast<uint32_t*>(game.screen->pixels) : frame_pixels();
 }
 
 void display_fill(int16_t x, int16_t y, uint16_t box_width, uint16_t box_height, uint32_t value)
 {
+    if (shown != Shown::window) {
+        frame_fill(x, y, box_width, box_height, value);
+        return;
+    }
     SDL_Rect box;
     box.x = x;
     box.y = y;
@@ -83,10 +111,43 @@ void display_fill(int16_t x, int16_t y, uint16_t box_width, uint16_t box_height,
     SDL_FillRect(game.screen, &box, value);
 }
 
+// Copies the whole screen between the library's 320 x 256 surface and the
+// frame in memory, so that a switch keeps what the game has drawn.
+static void copy_screen(bool into_frame)
+{
+    if (game.screen == nullptr || (SDL_MUSTLOCK(game.screen) && SDL_LockSurface(game.screen) < 0)) return;
+    auto* rows = static_cast<uint8_t*>(game.screen->pixels);
+    const std::size_t row_bytes = screen_width * sizeof(uint32_t);
+    for (int y = 0; y < screen_height; ++y) {
+        uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * game.screen->pitch;
+        uint8_t* kept = reinterpret_cast<uint8_t*>(frame_pixels() + y * screen_width);
+        if (into_frame) std::memcpy(kept, row, row_bytes);
+        else std::memcpy(row, kept, row_bytes);
+    }
+    if (SDL_MUSTLOCK(game.screen)) SDL_UnlockSurface(game.screen);
+}
+
+// Enlarges a span of the frame onto the fullscreen surface and pushes it.
+static void show_enlarged(const ScreenSpan& span)
+{
+    if (SDL_MUSTLOCK(game.screen) && SDL_LockSurface(game.screen) < 0) return;
+    scale_span(frame_pixels(), span, static_cast<uint32_t*>(game.screen->pixels),
+               game.screen->pitch / static_cast<int>(sizeof(uint32_t)), fullscreen_fit);
+    if (SDL_MUSTLOCK(game.screen)) SDL_UnlockSurface(game.screen);
+    const SurfaceRect rect = scaled_rect(span, fullscreen_fit);
+    SDL_UpdateRect(game.screen, rect.x, rect.y, static_cast<Uint32>(rect.width), static_cast<Uint32>(rect.height));
+}
+
 bool display_present(int x, int y, int rect_width, int rect_height)
 {
     const ScreenSpan span = clip_to_screen(x, y, rect_width, rect_height);
     if (is_empty(span)) return false;
+    if (shown == Shown::nowhere) return false;
+    if (shown == Shown::fullscreen) {
+        if (!note_shown(frame_pixels(), span)) return false;
+        show_enlarged(span);
+        return true;
+    }
     // A screen that must be locked is not read here: it is always pushed.
     if (!SDL_MUSTLOCK(game.screen) && !note_shown(static_cast<const uint32_t*>(game.screen->pixels), span))
         return false;
@@ -95,8 +156,43 @@ bool display_present(int x, int y, int rect_width, int rect_height)
     return true;
 }
 
+// A mode of the desktop's size, black, with the frame enlarged in its
+// middle. False when the library refuses the mode.
+static bool enter_fullscreen()
+{
+    const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
+    const WholeScaleFit fit =
+        whole_scale_fit(desktop != nullptr ? desktop->current_w : 0, desktop != nullptr ? desktop->current_h : 0);
+    copy_screen(true);
+    game.screen = SDL_SetVideoMode(fit.width, fit.height, 32, SDL_HWSURFACE | SDL_FULLSCREEN);
+    if (game.screen == nullptr) return false;
+    fullscreen_fit = fit;
+    shown = Shown::fullscreen;
+    SDL_FillRect(game.screen, nullptr, 0);
+    show_enlarged({0, 0, screen_width, screen_height});
+    SDL_UpdateRect(game.screen, 0, 0, 0, 0);  // the black margins too, once
+    return true;
+}
+
+// The window again, at its own scale, showing what the frame holds; the
+// frame alone when not even the window can be had.
+static void show_window()
+{
+    game.screen = open_window();
+    if (game.screen == nullptr) {
+        shown = Shown::nowhere;
+        return;
+    }
+    shown = Shown::window;
+    // The library takes the pointer for every fullscreen mode; a window has no need of it.
+    SDL_WM_GrabInput(SDL_GRAB_OFF);
+    copy_screen(false);
+    SDL_UpdateRect(game.screen, 0, 0, 0, 0);
+}
+
 void display_toggle_fullscreen()
 {
-    if (game.screen != nullptr) SDL_WM_ToggleFullScreen(game.screen);
+    if (shown == Shown::nowhere) return;
     forget_shown_screen();
+    if (shown == Shown::fullscreen || !enter_fullscreen()) show_window();
 }

@@ -51,6 +51,8 @@ void reset_devices()
     while (SDL_PollEvent(&drained) != 0) {
     }
     SDL_EnableUNICODE(0);
+    // A scenario that switched to fullscreen leaves the window to the next.
+    if ((SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) != 0) desktop_platform.toggle_fullscreen();
     SDL_FillRect(SDL_GetVideoSurface(), nullptr, 0);
 }
 

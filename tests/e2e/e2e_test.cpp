@@ -16,6 +16,7 @@
 #include "shell/base/default_hall_of_fame.h"
 #include "shell/base/hall_of_fame_entry.h"
 #include "shell/flow.h"
+#include "tools/png/png_file.h"
 #include "tools/worlds/board.h"
 #include "tools/worlds/move_letters.h"
 #include "tools/worlds/world_replay.h"
@@ -105,6 +106,29 @@ bool shows_colour(Session& session, int left, int top, int right, int bottom, ui
     return false;
 }
 
+// What is wrong with a screen that should show `picture` (320 x 256) with
+// every pixel a `scale` x `scale` block, its top left corner at (left, top),
+// and black everywhere else; empty when nothing is.
+std::string fullscreen_fault(const std::vector<uint32_t>& screen, int width, int height,
+                             const std::vector<uint32_t>& picture, int scale, int left, int top)
+{
+    if (screen.size() != static_cast<std::size_t>(width * height) || picture.size() != 320 * 256)
+        return "no screen or no picture to compare";
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= left && x < left + 320 * scale && y >= top && y < top + 256 * scale;
+            const int game_x = (x - left) / scale, game_y = (y - top) / scale;
+            const uint32_t expected = inside ? picture[static_cast<std::size_t>(game_y * 320 + game_x)] : 0;
+            const uint32_t seen = screen[static_cast<std::size_t>(y * width + x)];
+            if (seen == expected) continue;
+            char text[96];
+            std::snprintf(text, sizeof text, "screen pixel (%d, %d) is %06X, expected %06X: ", x, y, seen, expected);
+            return text + (inside ? "game pixel (" + std::to_string(game_x) + ", " + std::to_string(game_y) + ")"
+                                  : std::string("the black margin"));
+        }
+    return "";
+}
+
 class EndToEnd : public ::testing::Test {
 protected:
     Session session;
@@ -114,13 +138,67 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(start_x_server(session, error)) << error;
-        ASSERT_TRUE(start_game(session, environment, error, arguments)) << error;
-        if (!save_file.empty()) {
-            std::ofstream file(session.folder + "/Pellmora2.sav", std::ios::binary);
-            file.write(reinterpret_cast<const char*>(save_file.data()), static_cast<std::streamsize>(save_file.size()));
-        }
+        ASSERT_TRUE(start_game(session, environment, error, arguments, save_file)) << error;
         ASSERT_TRUE(wait_for_window(session, caption, start_timeout_ms))
             << "expected a window captioned \"" << caption << "\"; none appeared. stderr: " << read_stderr();
+    }
+
+    // The game on a desktop of the given size with a window manager, as a
+    // player's fullscreen meets one.
+    void start_on_desktop(int width, int height, const std::vector<uint8_t>& save_file)
+    {
+        std::string error;
+        ASSERT_TRUE(start_x_server(session, error, width, height)) << error;
+        ASSERT_TRUE(start_window_manager(session, error)) << error;
+        ASSERT_TRUE(start_game(session, {}, error, {}, save_file)) << error;
+        ASSERT_TRUE(wait_for_window(session, caption, start_timeout_ms))
+            << "expected a window captioned \"" << caption << "\"; none appeared. stderr: " << read_stderr();
+    }
+
+    // Loads the saved world 3 and gives up: a loaded game's game over keeps
+    // its picture still until a key is pressed.
+    void show_loaded_game_over()
+    {
+        ASSERT_TRUE(press_keys(session, {"l"}));
+        ASSERT_TRUE(wait_until([&] { return shows_colour(session, 163, 0, 186, 7, 13); }, 10000))
+            << "expected world 3's status line";
+        ASSERT_TRUE(press_keys(session, {"Escape"}));
+        ASSERT_TRUE(wait_until([&] { return shows_colour(session, 0, 0, 319, 255, 5); }, 10000))
+            << "expected the light box of \"GAME OVER!\"";
+    }
+
+    // The window's picture once two looks in a row agree; empty if it never settles.
+    std::vector<uint32_t> steady_picture()
+    {
+        std::vector<uint32_t> last;
+        const bool steady = wait_until(
+            [&] {
+                std::vector<uint32_t> now = window_picture(session);
+                const bool same = !now.empty() && now == last;
+                last = std::move(now);
+                return same;
+            },
+            5000);
+        return steady ? last : std::vector<uint32_t>{};
+    }
+
+    // Waits until the window is back at its own size showing `picture`.
+    bool window_shows(int width, int height, const std::vector<uint32_t>& picture)
+    {
+        return wait_until(
+            [&] {
+                int seen_width = 0, seen_height = 0;
+                window_pixels(session, seen_width, seen_height);
+                return seen_width == width && seen_height == height && window_picture(session) == picture;
+            },
+            10000);
+    }
+
+    void save_screen(const std::string& name)
+    {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> pixels = screen_pixels(session, width, height);
+        if (!pixels.empty()) write_png(artifact(name), pixels, width, height);
     }
 
     std::string read_stderr()
@@ -307,6 +385,80 @@ TEST_F(EndToEnd, KeypadEnterTogglesTheStoredFullscreenFlag)
     EXPECT_EQ(file[0], 1) << "expected the fullscreen flag set";
 }
 
+TEST_F(EndToEnd, FullscreenShowsWholeFourPixelBlocksCentredOnBlackAndKeypadEnterBringsTheWindowBack)
+{
+    start_on_desktop(1920, 1080, save_file_bytes(0, 3, default_hall_of_fame));
+    show_loaded_game_over();
+    const std::vector<uint32_t> picture = steady_picture();
+    ASSERT_FALSE(picture.empty()) << "the game-over picture did not hold still";
+    int window_x = 0, window_y = 0, width = 0, height = 0;
+    ASSERT_TRUE(window_position(session, window_x, window_y));
+    window_pixels(session, width, height);
+    ASSERT_EQ(width, 960) << "the window's own scale on this desktop is 3";
+    ASSERT_EQ(height, 768);
+
+    // 1080 / 256 is 4.2: whole blocks of 4 make 1280 x 1024, centred at (320, 28).
+    ASSERT_TRUE(press_keys(session, {"KP_Enter"}));
+    std::string fault;
+    wait_until(
+        [&] {
+            int screen_width = 0, screen_height = 0;
+            const std::vector<uint32_t> screen = screen_pixels(session, screen_width, screen_height);
+            fault = fullscreen_fault(screen, screen_width, screen_height, picture, 4, 320, 28);
+            return fault.empty();
+        },
+        10000);
+    save_screen("fullscreen_1920x1080.png");
+    EXPECT_EQ(fault, "") << "what the screen showed is in fullscreen_1920x1080.png";
+
+    ASSERT_TRUE(press_keys(session, {"KP_Enter"}));
+    EXPECT_TRUE(window_shows(960, 768, picture)) << "expected the 960 x 768 window with the same picture";
+    int back_x = 0, back_y = 0;
+    ASSERT_TRUE(window_position(session, back_x, back_y));
+    EXPECT_EQ(back_x, window_x) << "the window's place before fullscreen";
+    EXPECT_EQ(back_y, window_y);
+
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 10000))
+        << "expected the title screen after the game over";
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    EXPECT_EQ(game_file(session, "Pellmora2.sav").at(0), 0) << "switched twice: windowed again";
+}
+
+TEST_F(EndToEnd, AGameSavedFullscreenStartsInWholeThreePixelBlocksOnA1366x768Desktop)
+{
+    start_on_desktop(1366, 768, save_file_bytes(1, 3, default_hall_of_fame));
+    show_loaded_game_over();
+    ASSERT_FALSE(steady_picture().empty()) << "the game-over picture did not hold still";
+    int screen_width = 0, screen_height = 0;
+    const std::vector<uint32_t> screen = screen_pixels(session, screen_width, screen_height);
+    save_screen("fullscreen_1366x768.png");
+
+    // The window shows the game's own frame at its whole scale, 2 here: the
+    // reference for the fullscreen picture taken before.
+    ASSERT_TRUE(press_keys(session, {"KP_Enter"}));
+    ASSERT_TRUE(wait_until(
+        [&] {
+            int width = 0, height = 0;
+            window_pixels(session, width, height);
+            return width == 640 && height == 512;
+        },
+        10000))
+        << "expected the 640 x 512 window after keypad Enter";
+    const std::vector<uint32_t> picture = steady_picture();
+    ASSERT_FALSE(picture.empty());
+    // 768 / 256 is 3: blocks of 3 make 960 x 768, centred at (203, 0).
+    EXPECT_EQ(fullscreen_fault(screen, screen_width, screen_height, picture, 3, 203, 0), "")
+        << "what the screen showed is in fullscreen_1366x768.png";
+
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    ASSERT_TRUE(wait_until([&] { return shows_colour(session, 100, 26, 240, 35, 15); }, 10000));
+    ASSERT_TRUE(press_keys(session, {"Escape"}));
+    expect_exit(0);
+    EXPECT_EQ(game_file(session, "Pellmora2.sav").at(0), 0);
+}
+
 TEST_F(EndToEnd, TheEndingFollowsTheLastWorld)
 {
     start({}, save_file_bytes(0, 34, default_hall_of_fame));
@@ -347,13 +499,8 @@ TEST_F(EndToEnd, WatchingARecordPlaysItToTheSummaryAndLeavesThePlayersFilesAlone
     const std::string watch_caption = std::string(game_title) + " \u2014 watching give_up_at_world_3";
     std::string error;
     ASSERT_TRUE(start_x_server(session, error)) << error;
-    ASSERT_TRUE(start_game(session, {}, error, {"--watch", record})) << error;
     const std::vector<uint8_t> players_file = save_file_bytes(0, 7, default_hall_of_fame);
-    {
-        std::ofstream file(session.folder + "/Pellmora2.sav", std::ios::binary);
-        file.write(reinterpret_cast<const char*>(players_file.data()),
-                   static_cast<std::streamsize>(players_file.size()));
-    }
+    ASSERT_TRUE(start_game(session, {}, error, {"--watch", record}, players_file)) << error;
     ASSERT_TRUE(wait_for_window(session, watch_caption, start_timeout_ms))
         << "expected a window captioned \"" << watch_caption << "\". stderr: " << read_stderr();
     // Double speed; the save and load keys and the joystick's fire are not the viewer's.

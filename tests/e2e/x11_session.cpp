@@ -90,16 +90,16 @@ int ignore_x_errors(Display*, XErrorEvent*)
 
 }  // namespace
 
-bool start_x_server(Session& session, std::string& error)
+bool start_x_server(Session& session, std::string& error, int width, int height)
 {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) {
         error = "no pipe";
         return false;
     }
-    session.x_server =
-        spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-              {}, "", "/dev/null", "/dev/null", pipe_fds[1]);
+    session.x_server = spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                              std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                             {}, "", "/dev/null", "/dev/null", pipe_fds[1]);
     close(pipe_fds[1]);
     std::string number;
     char c = 0;
@@ -116,8 +116,36 @@ bool start_x_server(Session& session, std::string& error)
     return session.display != nullptr;
 }
 
+namespace {
+
+// A window manager that follows the desktop conventions names itself on the root window.
+bool window_manager_running(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                       &left, &data);
+    if (data != nullptr) XFree(data);
+    return count == 1;
+}
+
+}  // namespace
+
+bool start_window_manager(Session& session, std::string& error)
+{
+    session.window_manager =
+        spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_name(session)}, "", "/dev/null", "/dev/null");
+    const bool running =
+        session.window_manager > 0 && wait_until([&] { return window_manager_running(session.display); }, 10000);
+    if (!running) error = "openbox did not start (is the openbox package installed?)";
+    return running;
+}
+
 bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error,
-                const std::vector<std::string>& arguments)
+                const std::vector<std::string>& arguments, const std::vector<uint8_t>& save_file)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "pellmora-e2e-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -125,6 +153,10 @@ bool start_game(Session& session, const std::vector<std::string>& environment, s
         return false;
     }
     session.folder = pattern;
+    if (!save_file.empty()) {
+        std::ofstream file(session.folder + "/Pellmora2.sav", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(save_file.data()), static_cast<std::streamsize>(save_file.size()));
+    }
     std::vector<std::string> variables{"DISPLAY=" + display_name(session), "SDL_AUDIODRIVER=dummy"};
     variables.insert(variables.end(), environment.begin(), environment.end());
     std::vector<std::string> argv{PELLMORA_BINARY};
@@ -226,20 +258,25 @@ int wait_for_exit(Session& session, int timeout_ms)
 
 namespace {
 
-// The window's pixels at its own size, as 0x00RRGGBB.
-bool grab(Session& session, std::vector<uint32_t>& pixels, int& width, int& height)
+// A window's pixels at its own size, as 0x00RRGGBB.
+bool grab(Session& session, Window window, std::vector<uint32_t>& pixels, int& width, int& height)
 {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(session.display, session.window, &attributes) == 0) return false;
+    if (XGetWindowAttributes(session.display, window, &attributes) == 0) return false;
     width = attributes.width;
     height = attributes.height;
-    XImage* image = XGetImage(session.display, session.window, 0, 0, static_cast<unsigned>(width),
+    XImage* image = XGetImage(session.display, window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) return false;
     pixels.resize(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        // A 32-bit image is read row by row; XGetPixel would take seconds on a whole screen.
+        const bool plain = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+        const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::size_t>(y * width + x)] = XGetPixel(image, x, y) & 0xFFFFFF;
+            pixels[static_cast<std::size_t>(y * width + x)] =
+                (plain ? row[x] : static_cast<uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF;
+    }
     XDestroyImage(image);
     return true;
 }
@@ -249,15 +286,29 @@ bool grab(Session& session, std::vector<uint32_t>& pixels, int& width, int& heig
 std::vector<uint32_t> window_pixels(Session& session, int& width, int& height)
 {
     std::vector<uint32_t> pixels;
-    if (!grab(session, pixels, width, height)) pixels.clear();
+    if (!grab(session, session.window, pixels, width, height)) pixels.clear();
     return pixels;
+}
+
+std::vector<uint32_t> screen_pixels(Session& session, int& width, int& height)
+{
+    std::vector<uint32_t> pixels;
+    if (!grab(session, DefaultRootWindow(session.display), pixels, width, height)) pixels.clear();
+    return pixels;
+}
+
+bool window_position(Session& session, int& x, int& y)
+{
+    Window child = 0;
+    return XTranslateCoordinates(session.display, session.window, DefaultRootWindow(session.display), 0, 0, &x, &y,
+                                 &child) != 0;
 }
 
 std::vector<uint32_t> window_picture(Session& session)
 {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-    if (!grab(session, pixels, width, height) || width < 320 || height < 256) return {};
+    if (!grab(session, session.window, pixels, width, height) || width < 320 || height < 256) return {};
     // The picture is letterboxed inside the window when it does not fill it exactly.
     const int scale = std::min(width / 320, height / 256);
     const int left = (width - 320 * scale) / 2;
@@ -274,7 +325,7 @@ bool save_screenshot(Session& session, const std::string& path)
 {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
-    return grab(session, pixels, width, height) && write_png(path, pixels, width, height);
+    return grab(session, session.window, pixels, width, height) && write_png(path, pixels, width, height);
 }
 
 void end_session(Session& session)
@@ -283,6 +334,11 @@ void end_session(Session& session)
         kill(session.game, SIGKILL);
         waitpid(session.game, nullptr, 0);
         session.game = -1;
+    }
+    if (session.window_manager > 0) {
+        kill(session.window_manager, SIGTERM);
+        waitpid(session.window_manager, nullptr, 0);
+        session.window_manager = -1;
     }
     if (session.display != nullptr) {
         XCloseDisplay(session.display);

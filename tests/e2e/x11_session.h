@@ -14,6 +14,7 @@
 
 struct Session {
     pid_t x_server = -1;
+    pid_t window_manager = -1;
     int display_number = -1;
     Display* display = nullptr;
     pid_t game = -1;
@@ -21,14 +22,19 @@ struct Session {
     Window window = 0;
 };
 
-// Starts a virtual X server on a free display and connects to it.
-bool start_x_server(Session& session, std::string& error);
+// Starts a virtual X server of the given screen size on a free display and
+// connects to it.
+bool start_x_server(Session& session, std::string& error, int width = 1280, int height = 1024);
 
-// Starts the game binary in a new empty folder with the given extra
-// environment ("NAME=value") and arguments; audio goes to the dummy driver
-// unless set.
+// Starts a window manager (openbox) and waits until it manages the screen,
+// as a player's desktop has one that frames, places and fullscreens windows.
+bool start_window_manager(Session& session, std::string& error);
+
+// Starts the game binary in a new folder with the given extra environment
+// ("NAME=value") and arguments, and with `save_file` as its save file when
+// not empty; audio goes to the dummy driver unless set.
 bool start_game(Session& session, const std::vector<std::string>& environment, std::string& error,
-                const std::vector<std::string>& arguments = {});
+                const std::vector<std::string>& arguments = {}, const std::vector<uint8_t>& save_file = {});
 
 // Waits until a top-level window with exactly this caption exists.
 bool wait_for_window(Session& session, const std::string& caption, int timeout_ms);
@@ -56,6 +62,10 @@ bool wait_until(const std::function<bool()>& condition, int timeout_ms);
 std::vector<uint32_t> window_picture(Session& session);
 // The window's pixels at its own size (0x00RRGGBB), row by row.
 std::vector<uint32_t> window_pixels(Session& session, int& width, int& height);
+// The whole screen as the player sees it (0x00RRGGBB), row by row.
+std::vector<uint32_t> screen_pixels(Session& session, int& width, int& height);
+// Where the window's top left corner is on the screen.
+bool window_position(Session& session, int& x, int& y);
 // Writes the window's picture at its own size as a PNG.
 bool save_screenshot(Session& session, const std::string& path);
 

@@ -8,12 +8,14 @@
 // adds, with the pushes too what the library's presenting of them adds. The
 // three are run in turns, so that a busy machine meets them alike.
 //
-//   pellmora_timing [repeats] [trace file]
+//   pellmora_timing [--fullscreen] [repeats] [trace file]
 //
 // The trace of the waits and pushes is kept in the file when one is named.
 // The display is whatever the media library opens: its dummy driver unless
 // SDL_VIDEODRIVER names another, at the window scale SDL12COMPAT_WINDOW_SCALING
-// gives (1 when unset), on the game's display path. Prints a Markdown table
+// gives (1 when unset), on the game's display path; with --fullscreen the
+// game's display is switched to fullscreen as keypad Enter does (the bare
+// program stays in its window). Prints a Markdown table
 // of medians over the runs, with how far each lies above the sum of the
 // waits, and the CPU time of each program's thread, which a busy machine
 // hardly changes: the game's drawing and the library's presenting of the
@@ -231,6 +233,11 @@ std::string with_share(double ms, double waits)
 
 int main(int argc, char** argv)
 {
+    const bool fullscreen = argc > 1 && std::strcmp(argv[1], "--fullscreen") == 0;
+    if (fullscreen) {
+        --argc;
+        ++argv;
+    }
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const char* kept_trace = argc > 2 ? argv[2] : nullptr;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -242,6 +249,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no screen: %s\n", SDL_GetError());
         return 1;
     }
+    if (fullscreen) desktop_platform.toggle_fullscreen();
     char driver[32] = "?";
     SDL_VideoDriverName(driver, sizeof driver);
 
@@ -286,7 +294,8 @@ int main(int argc, char** argv)
     if (kept_trace == nullptr) unlink(temporary);
     SDL_Quit();
 
-    std::printf("Real time of the animations: video driver %s, window scale %s, median of %d runs\n\n", driver,
+    std::printf("Real time of the animations: video driver %s, %s %s, median of %d runs\n\n", driver,
+                fullscreen ? "fullscreen; the bare program's window scale" : "window scale",
                 scale != nullptr && *scale != '\0' ? scale : "1", repeats);
     std::printf(
         "| Animation | Waits add up to | Game | Game, slowest run | Bare program: the same waits and pushes "

@@ -10,7 +10,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -127,15 +127,15 @@ static void copy_screen(bool into_frame)
     if (SDL_MUSTLOCK(game.screen)) SDL_UnlockSurface(game.screen);
 }
 
-// Enlarges a span of the frame onto the fullscreen surface and pushes it.
-static void show_enlarged(const ScreenSpan& span)
+// Enlarges a span of the frame onto the fullscreen surface; false when the
+// surface cannot be locked.
+static bool enlarge(const ScreenSpan& span)
 {
-    if (SDL_MUSTLOCK(game.screen) && SDL_LockSurface(game.screen) < 0) return;
+    if (SDL_MUSTLOCK(game.screen) && SDL_LockSurface(game.screen) < 0) return false;
     scale_span(frame_pixels(), span, static_cast<uint32_t*>(game.screen->pixels),
                game.screen->pitch / static_cast<int>(sizeof(uint32_t)), fullscreen_fit);
     if (SDL_MUSTLOCK(game.screen)) SDL_UnlockSurface(game.screen);
-    const SurfaceRect rect = scaled_rect(span, fullscreen_fit);
-    SDL_UpdateRect(game.screen, rect.x, rect.y, static_cast<Uint32>(rect.width), static_cast<Uint32>(rect.height));
+    return true;
 }
 
 bool display_present(int x, int y, int rect_width, int rect_height)
@@ -144,8 +144,9 @@ bool display_present(int x, int y, int rect_width, int rect_height)
     if (is_empty(span)) return false;
     if (shown == Shown::nowhere) return false;
     if (shown == Shown::fullscreen) {
-        if (!note_shown(frame_pixels(), span)) return false;
-        show_enlarged(span);
+        if (!note_shown(frame_pixels(), span) || !enlarge(span)) return false;
+        const SurfaceRect rect = scaled_rect(span, fullscreen_fit);
+        SDL_UpdateRect(game.screen, rect.x, rect.y, static_cast<Uint32>(rect.width), static_cast<Uint32>(rect.height));
         return true;
     }
     // A screen that must be locked is not read here: it is always pushed.
@@ -165,11 +166,14 @@ static bool enter_fullscreen()
         whole_scale_fit(desktop != nullptr ? desktop->current_w : 0, desktop != nullptr ? desktop->current_h : 0);
     copy_screen(true);
     game.screen = SDL_SetVideoMode(fit.width, fit.height, 32, SDL_HWSURFACE | SDL_FULLSCREEN);
-    if (game.screen == nullptr) return false;
+    if (game.screen == nullptr) {
+        std::fprintf(stderr, "Couldn't switch to fullscreen: %s\n", SDL_GetError());
+        return false;
+    }
     fullscreen_fit = fit;
     shown = Shown::fullscreen;
     SDL_FillRect(game.screen, nullptr, 0);
-    show_enlarged({0, 0, screen_width, screen_height});
+    enlarge({0, 0, screen_width, screen_height});
     SDL_UpdateRect(game.screen, 0, 0, 0, 0);  // the black margins too, once
     return true;
 }

@@ -28,6 +28,7 @@
 enum class Shown { window, fullscreen, nowhere };
 static Shown shown = Shown::window;
 static WholeScaleFit fullscreen_fit{};
+constexpr ScreenSpan whole_screen{0, 0, screen_width, screen_height};
 
 // Lets the window grow by a whole factor on today's large desktops, unless
 // the player has chosen a factor of their own. Must run before the video mode.
@@ -145,7 +146,10 @@ bool display_present(int x, int y, int rect_width, int rect_height)
     if (shown == Shown::nowhere) return false;
     if (shown == Shown::fullscreen) {
         if (!note_shown(frame_pixels(), span) || !enlarge(span)) return false;
-        const SurfaceRect rect = scaled_rect(span, fullscreen_fit);
+        // The library shows a push of its whole surface at once and a smaller
+        // one at its next frame time: a whole screen stays a whole push, as
+        // in the window.
+        const SurfaceRect rect = span == whole_screen ? SurfaceRect{0, 0, 0, 0} : scaled_rect(span, fullscreen_fit);
         SDL_UpdateRect(game.screen, rect.x, rect.y, static_cast<Uint32>(rect.width), static_cast<Uint32>(rect.height));
         return true;
     }
@@ -173,7 +177,7 @@ static bool enter_fullscreen()
     fullscreen_fit = fit;
     shown = Shown::fullscreen;
     SDL_FillRect(game.screen, nullptr, 0);
-    enlarge({0, 0, screen_width, screen_height});
+    enlarge(whole_screen);
     SDL_UpdateRect(game.screen, 0, 0, 0, 0);  // the black margins too, once
     return true;
 }

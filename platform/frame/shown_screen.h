@@ -11,6 +11,7 @@
 // when right <= left or bottom <= top.
 struct ScreenSpan {
     int left, top, right, bottom;
+    bool operator==(const ScreenSpan&) const = default;
 };
 
 ScreenSpan clip_to_screen(int x, int y, int width, int height);

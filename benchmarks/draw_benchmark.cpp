@@ -1,16 +1,19 @@
 // What drawing costs: a whole world screen of 300 tiles, one step of the
-// sprite, one line of text, and an idle tick of the play loop.
+// sprite, one line of text, and an idle tick of the play loop; and the
+// fullscreen picture's enlarging of a pushed rectangle.
 // Run: build/benchmarks/pellmora_benchmarks
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "assets/art.h"
 #include "gfx/draw.h"
 #include "gfx/screen.h"
 #include "music/music.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/whole_scale.h"
 #include "shell/base/game_state.h"
 #include "shell/base/platform.h"
 #include "shell/flow.h"
@@ -74,6 +77,23 @@ static void push_whole_screen_to_display(benchmark::State& state)
     }
 }
 BENCHMARK(push_whole_screen_to_display);
+
+// Enlarging a pushed rectangle by 4 onto a 1920 x 1080 fullscreen surface,
+// as the desktop's fullscreen display does at every push: a walk's 22 x 20,
+// and the whole screen that a composed screen pushes.
+static void enlarge_for_fullscreen(benchmark::State& state)
+{
+    const std::vector<uint32_t> frame(screen_width * screen_height, 0x00123456);
+    const WholeScaleFit fit = whole_scale_fit(1920, 1080);
+    std::vector<uint32_t> surface(static_cast<std::size_t>(fit.width * fit.height));
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const ScreenSpan span{0, 0, width, height};
+    for (auto _ : state) {
+        scale_span(frame.data(), span, surface.data(), fit.width, fit);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(enlarge_for_fullscreen)->Args({22, 20})->Args({320, 256});
 
 // A play-loop tick with no input, its 18 ms wait made virtual: what a tick
 // costs beyond its wait.

@@ -15,4 +15,6 @@ void display_unlock();
 uint32_t* display_pixels();
 void display_fill(int16_t x, int16_t y, uint16_t width, uint16_t height, uint32_t value);
 bool display_present(int x, int y, int width, int height);
+// Window to fullscreen (a video mode of the desktop's size, the picture
+// enlarged by a whole factor) or back, keeping the picture.
 void display_toggle_fullscreen();

@@ -28,7 +28,7 @@ constexpr int grid_cells = 320;
 
 struct GameState {
     // Display, input and settings
-    SDL_Surface* screen = nullptr;      // the 320 x 256 32-bit surface all drawing targets
+    SDL_Surface* screen = nullptr;      // the video surface: 320 x 256 in a window, the desktop's size fullscreen
     int32_t fullscreen = 0;             // fullscreen wanted; nonzero from the save file counts as set
     InputEvent event{};                 // the last polled event; kept when a poll finds nothing
     _SDL_Joystick* joystick = nullptr;  // joystick 0 when one is present

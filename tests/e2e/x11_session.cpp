@@ -336,8 +336,13 @@ void end_session(Session& session)
         session.game = -1;
     }
     if (session.window_manager > 0) {
+        // Asked to end first, as a desktop ends it; a few seconds, then killed.
         kill(session.window_manager, SIGTERM);
-        waitpid(session.window_manager, nullptr, 0);
+        if (!wait_until([&] { return waitpid(session.window_manager, nullptr, WNOHANG) == session.window_manager; },
+                        3000)) {
+            kill(session.window_manager, SIGKILL);
+            waitpid(session.window_manager, nullptr, 0);
+        }
         session.window_manager = -1;
     }
     if (session.display != nullptr) {

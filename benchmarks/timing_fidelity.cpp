@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/timing_room.h"
 #include "gfx/screen.h"
 #include "harness/test_platform.h"
 #include "platform/desktop/desktop.h"
@@ -46,15 +47,6 @@
 #include "world/world.h"
 
 namespace {
-
-// Seven cells by three: the player between floor on the left and a box with
-// floor beyond it on the right.
-// clang-format off
-constexpr char room[] = {' ' + 7, ' ' + 3,
-                         '@', '@', '@', '@', '@', '@', '@',
-                         '@', '.', 'P', 'B', '.', '.', '@',
-                         '@', '@', '@', '@', '@', '@', '@', '\0'};
-// clang-format on
 
 struct Animation {
     const char* name;
@@ -68,23 +60,6 @@ const Animation animations[] = {
     {"world start", [] {}, [] { start_world(1); }},
     {"exit sequence, with the next world's start", [] { start_world(1); }, [] { exit_world(); }},
 };
-
-// The state of a fresh game in the room, the random generator seeded alike
-// for every run so that the exit's cheer, and so its wait, is the same. What
-// the display shows is forgotten, so every run pushes alike.
-void fresh_game()
-{
-    SDL_Surface* screen = game.screen;
-    reset_game_state();
-    game.screen = screen;
-    build_world_table();
-    game.world_table[1] = room;
-    game.world_number = 1;
-    game.lives = 3;
-    game.music_on = 0;  // no audio is opened
-    std::srand(1000);
-    forget_shown_screen();
-}
 
 // The waits and the pushes that reached the library, in their order, as
 // lines of the trace that pellmora_bare_pushes reads.
@@ -111,7 +86,7 @@ void settle_push()
 // Runs the animation once in virtual time, tracing it; returns the sum of its waits.
 double record(const Animation& animation)
 {
-    fresh_game();
+    fresh_room_game();
     install_test_platform();
     animation.prepare();
     test_seam.now_ms = 0;
@@ -145,7 +120,7 @@ double thread_cpu_ms()
 // the game's thread spent on it, drawing and the library's presenting.
 double run_real(const Animation& animation, double& cpu_ms)
 {
-    fresh_game();
+    fresh_room_game();
     install_test_platform();
     animation.prepare();
     platform = desktop_platform;
@@ -155,13 +130,6 @@ double run_real(const Animation& animation, double& cpu_ms)
     const auto end = std::chrono::steady_clock::now();
     cpu_ms = thread_cpu_ms() - cpu_start;
     return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The bare program, running beside this one: commands go to its standard

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "benchmarks/timing_room.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/display_path.h"
 #include "platform/desktop/record_files.h"
@@ -30,15 +31,6 @@
 #include "world/world.h"
 
 namespace {
-
-// Seven cells by three: the player between floor on the left and a box with
-// floor beyond it on the right (as benchmarks/timing_fidelity.cpp has it).
-// clang-format off
-constexpr char room[] = {' ' + 7, ' ' + 3,
-                         '@', '@', '@', '@', '@', '@', '@',
-                         '@', '.', 'P', 'B', '.', '.', '@',
-                         '@', '@', '@', '@', '@', '@', '@', '\0'};
-// clang-format on
 
 struct Animation {
     const char* name;
@@ -55,27 +47,12 @@ void counted_wait(uint32_t ms)
 // A fresh game in the room, its world started without real waits.
 void fresh_game()
 {
-    SDL_Surface* screen = game.screen;
-    reset_game_state();
-    game.screen = screen;
-    build_world_table();
-    game.world_table[1] = room;
-    game.world_number = 1;
-    game.lives = 3;
-    game.music_on = 0;
-    std::srand(1000);
+    fresh_room_game();
     platform = desktop_platform;
     platform.wait = counted_wait;
     start_world(1);
     forget_shown_screen();
     platform = desktop_platform;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace

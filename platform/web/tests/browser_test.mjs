@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, readPalettedPng, readScreenshot, serve } from './site.mjs';
+import { finishChecks, launch, readPalettedPng, readScreenshot, runChecks, serve } from './site.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const siteFolder = path.resolve(process.argv[2] || path.join(top, 'build-web', 'site'));
@@ -604,23 +604,13 @@ try {
       if (/^Arrow|^Space$/.test(event.code)) window.scrollKeys.push(event.defaultPrevented);
     });
   });
-  for (const [name, body] of checks) {
-    const started = Date.now();
-    try {
-      await body();
-    } catch (error) {
-      console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
-      const shot = path.join(siteFolder, '..', 'browser_test_failure.png');
-      await page.screenshot({ path: shot }).catch(() => {});
-      console.log(`  the page as it stood: ${shot}`);
-      break;  // the checks after it start from where this one should have left the game
-    }
-    passed++;
-    console.log(`ok - ${name} (${Date.now() - started} ms)`);
-  }
+  passed = await runChecks(checks, async () => {
+    const shot = path.join(siteFolder, '..', 'browser_test_failure.png');
+    await page.screenshot({ path: shot }).catch(() => {});
+    console.log(`  the page as it stood: ${shot}`);
+  });
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`${passed} passed, ${checks.length - passed} failed`);
-process.exit(passed === checks.length ? 0 : 1);
+finishChecks(passed, checks);

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, readScreenshot, serve } from './site.mjs';
+import { finishChecks, launch, readScreenshot, runChecks, serve } from './site.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const siteFolder = path.resolve(process.argv[2] || path.join(top, 'build-web', 'site'));
@@ -251,20 +251,9 @@ let passed = 0;
 try {
   page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(String(error)));
-  for (const [name, body] of checks) {
-    const started = Date.now();
-    try {
-      await body();
-    } catch (error) {
-      console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
-      break;  // the checks after it start from where this one should have left the page
-    }
-    passed++;
-    console.log(`ok - ${name} (${Date.now() - started} ms)`);
-  }
+  passed = await runChecks(checks);
 } finally {
   await browser.close();
   await server.close();
 }
-console.log(`${passed} passed, ${checks.length - passed} failed`);
-process.exit(passed === checks.length ? 0 : 1);
+finishChecks(passed, checks);

@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, serve } from './site.mjs';
+import { finishChecks, launch, runChecks, serve } from './site.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const siteFolder = path.resolve(process.argv[2] || path.join(top, 'build-web', 'site'));
@@ -157,23 +157,13 @@ try {
   check('nothing went wrong in the page', async () => {
     if (errors.length) throw new Error(errors.join('\n'));
   });
-  for (const [name, body] of checks) {
-    const started = Date.now();
-    try {
-      await body();
-    } catch (error) {
-      console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
-      const shot = path.join(siteFolder, '..', 'phone_test_failure.png');
-      await page.screenshot({ path: shot }).catch(() => {});
-      console.log(`  the page as it stood: ${shot}`);
-      break;
-    }
-    passed++;
-    console.log(`ok - ${name} (${Date.now() - started} ms)`);
-  }
+  passed = await runChecks(checks, async () => {
+    const shot = path.join(siteFolder, '..', 'phone_test_failure.png');
+    await page.screenshot({ path: shot }).catch(() => {});
+    console.log(`  the page as it stood: ${shot}`);
+  });
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`${passed} passed, ${checks.length - passed} failed`);
-process.exit(passed === checks.length ? 0 : 1);
+finishChecks(passed, checks);

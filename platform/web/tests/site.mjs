@@ -161,3 +161,30 @@ export function readScreenshot(data) {
   });
   return { width, height, rgb };
 }
+
+// Runs `checks`, pairs of a name and an async body, one after another and
+// prints "ok" or "not ok" for each. It stops at the first failure, since
+// each check starts from where the one before left the page; `onFailure`,
+// when given, may leave a picture of the page. Returns how many passed.
+export async function runChecks(checks, onFailure = null) {
+  let passed = 0;
+  for (const [name, body] of checks) {
+    const started = Date.now();
+    try {
+      await body();
+    } catch (error) {
+      console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
+      if (onFailure) await onFailure();
+      break;
+    }
+    passed++;
+    console.log(`ok - ${name} (${Date.now() - started} ms)`);
+  }
+  return passed;
+}
+
+// The last line of a test file, and its exit status.
+export function finishChecks(passed, checks) {
+  console.log(`${passed} passed, ${checks.length - passed} failed`);
+  process.exit(passed === checks.length ? 0 : 1);
+}

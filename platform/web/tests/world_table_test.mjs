@@ -10,7 +10,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './site.mjs';
+import { finishChecks, launch, runChecks } from './site.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const recordFile = path.join(top, 'tests', 'records', 'give_up_at_world_3.txt');
@@ -202,7 +202,9 @@ check('a sent game saves as a file; Watch asks before giving up a game, plays it
     };
   });
   await page.click('#world-table-open');
-  await page.click('#watch-save-last');
+  // The panel's rows arrive from the server and move the button: it is pressed where it stands.
+  await waitFor(() => !document.getElementById('watch-save-last').disabled);
+  await page.$eval('#watch-save-last', (button) => button.click());
   await waitFor(() => window.savedFile !== null);
   const saved = await page.evaluate(() => window.savedFile);
   const stored = await api(`api/games/${mover.id}`);
@@ -282,19 +284,8 @@ let passed = 0;
 try {
   page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(String(error)));
-  for (const [name, body] of checks) {
-    const started = Date.now();
-    try {
-      await body();
-    } catch (error) {
-      console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
-      break;
-    }
-    passed++;
-    console.log(`ok - ${name} (${Date.now() - started} ms)`);
-  }
+  passed = await runChecks(checks);
 } finally {
   await browser.close();
 }
-console.log(`${passed} passed, ${checks.length - passed} failed`);
-process.exit(passed === checks.length ? 0 : 1);
+finishChecks(passed, checks);

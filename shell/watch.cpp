@@ -199,6 +199,9 @@ WatchableRecord read_watchable_record(std::string_view text, GameRecord& record)
         return answer;
     }
     answer.ok = true;
+    answer.world = replayed.world;
+    answer.pushes = replayed.pushes;
+    answer.moves = replayed.moves;
     return answer;
 }
 

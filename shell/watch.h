@@ -24,6 +24,10 @@ struct WatchableRecord {
     std::string_view reason;  // a short English text, when not ok
     std::size_t where = 0;    // the byte of the text (unreadable) or the event (not a game) at fault
     bool unreadable = false;  // the text is not a record at all, rather than a record of no game
+    // The game's result by the rules, when ok: the world reached and the totals.
+    int world = 0;
+    uint32_t pushes = 0;
+    uint32_t moves = 0;
 };
 
 // Reads `text` into `record` and plays it by the game's rules

@@ -10,7 +10,6 @@
 #include <array>
 #include <string_view>
 
-#include "assets/worlds.h"
 #include "platform/web/web.h"
 #include "shell/base/game_record.h"
 #include "shell/base/game_state.h"
@@ -18,7 +17,6 @@
 #include "shell/base/platform.h"
 #include "shell/base/ticks.h"
 #include "shell/watch.h"
-#include "world/record_replay.h"
 
 // The record's text, as the page holds it: its length, however long; the
 // bytes that fit are copied to `out`.
@@ -71,8 +69,7 @@ bool check_record(GameRecord& record)
         page_record_checked(0, reason.data(), static_cast<int>(read.where), read.unreadable ? 1 : 0, 0, 0, 0);
         return false;
     }
-    const ReplaySummary summary = replay_record(record, {game.world_table.data() + 1, world_count});
-    page_record_checked(1, "", 0, 0, summary.world, summary.pushes, summary.moves);
+    page_record_checked(1, "", 0, 0, read.world, read.pushes, read.moves);
     return true;
 }
 

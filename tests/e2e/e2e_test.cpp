@@ -413,8 +413,11 @@ TEST_F(EndToEnd, FullscreenShowsWholeFourPixelBlocksCentredOnBlackAndKeypadEnter
 
     ASSERT_TRUE(press_keys(session, {"KP_Enter"}));
     EXPECT_TRUE(window_shows(960, 768, picture)) << "expected the 960 x 768 window with the same picture";
+    // The window manager may first map the window at its own spot before
+    // the window is put back where it stood.
     int back_x = 0, back_y = 0;
-    ASSERT_TRUE(window_position(session, back_x, back_y));
+    wait_until([&] { return window_position(session, back_x, back_y) && back_x == window_x && back_y == window_y; },
+               5000);
     EXPECT_EQ(back_x, window_x) << "the window's place before fullscreen";
     EXPECT_EQ(back_y, window_y);
 

@@ -22,12 +22,7 @@
   var status = document.getElementById('status');
   var label = document.getElementById('watch-label');
 
-  function element(tag, attributes, text) {
-    var node = document.createElement(tag);
-    Object.keys(attributes || {}).forEach(function (name) { node.setAttribute(name, attributes[name]); });
-    if (text !== undefined) node.textContent = text;
-    return node;
-  }
+  var element = PellmoraWorldTable.element;  // world_table.js, loaded before this file
   function session(key, value) {
     try {
       if (value === undefined) return JSON.parse(sessionStorage.getItem(key) || 'null');
@@ -118,19 +113,7 @@
   });
   no.addEventListener('click', closePanel);
   // While it is open no key reaches the game; Escape closes it.
-  function shield(event) {
-    if (panel.hidden) return;
-    if (!panel.contains(event.target)) event.stopImmediatePropagation();
-    else event.stopPropagation();
-    if (event.type === 'keydown' && event.key === 'Escape') {
-      event.preventDefault();
-      closePanel();
-    }
-  }
-  window.addEventListener('keydown', shield, true);
-  window.addEventListener('keyup', shield, true);
-  panel.addEventListener('keydown', shield);
-  panel.addEventListener('keyup', shield);
+  PellmoraWorldTable.keepKeys(panel, closePanel);
 
   // ---- Starting ----------------------------------------------------------------
   // `game`: { record, name, world, pushes, moves, file }. A game in progress

@@ -71,19 +71,28 @@
   // ---- Keys ---------------------------------------------------------------------
   // An open panel takes every key: Escape closes it, the rest go to its
   // fields and buttons, none to the game. A key aimed elsewhere stops before
-  // it reaches anything; one inside the panel stops at the panel.
+  // it reaches anything; one inside the panel stops at the panel. The
+  // panels: the table, the offer, and those other files of the page give
+  // here (keepKeys), each with how it closes.
+  var panels = [];
+  function keepKeys(which, closeIt) {
+    panels.push({ element: which, close: closeIt });
+    which.addEventListener('keydown', inside);
+    which.addEventListener('keyup', inside);
+  }
   function openPanel() {
-    return !panel.hidden ? panel : !offer.hidden ? offer : null;
+    for (var i = 0; i < panels.length; i++) if (!panels[i].element.hidden) return panels[i];
+    return null;
   }
   function take(event, open) {
     if (event.type === 'keydown' && event.key === 'Escape') {
       event.preventDefault();
-      close(open);
+      open.close();
     }
   }
   function shield(event) {
     var open = openPanel();
-    if (!open || open.contains(event.target)) return;
+    if (!open || open.element.contains(event.target)) return;
     event.stopImmediatePropagation();
     take(event, open);
   }
@@ -96,8 +105,7 @@
     take(event, open);
   }
   [panel, offer].forEach(function (which) {
-    which.addEventListener('keydown', inside);
-    which.addEventListener('keyup', inside);
+    keepKeys(which, function () { close(which); });
   });
 
   // The keys go back to the game, not to the corner's button.
@@ -287,5 +295,6 @@
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', place);
   else place();
   sendWaiting();
-  window.PellmoraWorldTable = { show: showTable, send: sendWaiting, waiting: function () { return load(waitingKey); } };
+  window.PellmoraWorldTable = { show: showTable, send: sendWaiting, waiting: function () { return load(waitingKey); },
+                                element: element, keepKeys: keepKeys };
 })();

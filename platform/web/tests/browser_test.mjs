@@ -524,7 +524,14 @@ check('a record file is checked, watched to its summary after asking, and change
       fs.writeFileSync(file, text, 'latin1');
       await openRecordFile(file);
       await panelSays(said);
-      await page.click('#watch-no');
+      // The panel takes the keys: an arrow moves nothing, Escape closes it.
+      const moves = await gameFact(fact.moves);
+      await press('ArrowLeft');
+      await press('Escape');
+      await waitFor(() => document.getElementById('watch-panel').hidden);
+      if (await gameFact(fact.moves) !== moves || await platformValue('shownScreen') !== 'world') {
+        throw new Error(`${said}: a key went past the panel to the game`);
+      }
       if (await page.evaluate(() => sessionStorage.getItem('pellmora2.watch')) !== null) {
         throw new Error(`${said}: a record was handed over`);
       }
@@ -604,11 +611,7 @@ try {
       if (/^Arrow|^Space$/.test(event.code)) window.scrollKeys.push(event.defaultPrevented);
     });
   });
-  passed = await runChecks(checks, async () => {
-    const shot = path.join(siteFolder, '..', 'browser_test_failure.png');
-    await page.screenshot({ path: shot }).catch(() => {});
-    console.log(`  the page as it stood: ${shot}`);
-  });
+  passed = await runChecks(checks, { page, picture: path.join(siteFolder, '..', 'browser_test_failure.png') });
 } finally {
   await browser.close();
   server.close();

@@ -157,11 +157,7 @@ try {
   check('nothing went wrong in the page', async () => {
     if (errors.length) throw new Error(errors.join('\n'));
   });
-  passed = await runChecks(checks, async () => {
-    const shot = path.join(siteFolder, '..', 'phone_test_failure.png');
-    await page.screenshot({ path: shot }).catch(() => {});
-    console.log(`  the page as it stood: ${shot}`);
-  });
+  passed = await runChecks(checks, { page, picture: path.join(siteFolder, '..', 'phone_test_failure.png') });
 } finally {
   await browser.close();
   server.close();

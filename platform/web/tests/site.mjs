@@ -164,9 +164,10 @@ export function readScreenshot(data) {
 
 // Runs `checks`, pairs of a name and an async body, one after another and
 // prints "ok" or "not ok" for each. It stops at the first failure, since
-// each check starts from where the one before left the page; `onFailure`,
-// when given, may leave a picture of the page. Returns how many passed.
-export async function runChecks(checks, onFailure = null) {
+// each check starts from where the one before left the page; with `page`
+// and `picture` (a file's path) it leaves a picture of the page there.
+// Returns how many passed.
+export async function runChecks(checks, { page = null, picture = null } = {}) {
   let passed = 0;
   for (const [name, body] of checks) {
     const started = Date.now();
@@ -174,7 +175,10 @@ export async function runChecks(checks, onFailure = null) {
       await body();
     } catch (error) {
       console.log(`not ok - ${name}\n  ${String(error && error.stack || error).split('\n').join('\n  ')}`);
-      if (onFailure) await onFailure();
+      if (page && picture) {
+        await page.screenshot({ path: picture }).catch(() => {});
+        console.log(`  the page as it stood: ${picture}`);
+      }
       break;
     }
     passed++;
